@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the unit and integration tests (and the module they load) with AddressSanitizer and
+# UndefinedBehaviorSanitizer, leak checking on, and runs them: any report fails the run.
+#   scripts/sanitizer-tests.sh            the CI run
+#   LUMBRA_STATE_MUTATIONS=100000 scripts/sanitizer-tests.sh    the long damaged-state run
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=address,undefined \
+    -DLUMBRA_BUILD_BENCH=OFF
+cmake --build build-asan -j2
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+ctest --test-dir build-asan --output-on-failure -j2 --timeout 1500
