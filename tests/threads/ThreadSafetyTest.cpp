@@ -1,0 +1,102 @@
+// The threads that meet in a session, all at once: the audio thread processing blocks, the message
+// thread saving and restoring state, setting and tapping the tempo, flipping sync and reading the
+// meters, and a host automation thread moving parameters. Built with ThreadSanitizer
+// (scripts/thread-sanitizer-tests.sh), any data race between them fails the run.
+
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+constexpr double runSeconds = 3.0;
+
+void audioThread (VelbrinLumbraProcessor& processor, const std::atomic<bool>& running, std::atomic<int>& blocks,
+                  std::atomic<bool>& finite)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+
+    while (running.load())
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+
+        processor.processBlock (buffer, midi);
+
+        if (! allFinite (buffer))
+            finite.store (false);
+        ++blocks;
+    }
+}
+
+void automationThread (VelbrinLumbraProcessor& processor, const std::atomic<bool>& running, std::atomic<int>& changes)
+{
+    juce::Random random (2);
+    const auto& parameters = processor.getParameters();
+
+    while (running.load())
+    {
+        auto* parameter = parameters[random.nextInt (parameters.size())];
+        if (parameter != processor.parameters.getParameter ("bypass"))
+            parameter->setValueNotifyingHost (random.nextFloat());
+        ++changes;
+        std::this_thread::yield();
+    }
+}
+
+// The message thread's side: what the editor, the host's project code and the user do.
+int exerciseMessageThreadSide (VelbrinLumbraProcessor& processor, juce::Random& random)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    processor.setManualBpm (60.0f + 100.0f * random.nextFloat());
+    processor.registerTap();
+    processor.hostSyncEnabled.store (random.nextBool());
+
+    const auto readings = processor.inputLevelDb.load() + processor.outputLevelDb.load() + processor.manualBpm.load();
+    return std::isfinite (readings) ? 1 : 0;
+}
+} // namespace
+
+TEST (ThreadSafety, AudioStateTempoMetersAndAutomationRunTogether)
+{
+    ProcessorHarness harness (48000.0, 256);
+    auto& processor = *harness.processor;
+    for (const auto& [id, value] : { std::pair { "spaceAMix", 40.0f }, { "spaceBMix", 30.0f }, { "echoMix", 50.0f },
+                                     { "compAmount", 60.0f } })
+        harness.set (id, value);
+
+    std::atomic<bool> running { true }, finite { true };
+    std::atomic<int> blocks { 0 }, changes { 0 };
+    std::thread audio (audioThread, std::ref (processor), std::cref (running), std::ref (blocks), std::ref (finite));
+    std::thread automation (automationThread, std::ref (processor), std::cref (running), std::ref (changes));
+
+    juce::Random random (3);
+    int messageRounds = 0, finiteReadings = 0;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    while (juce::Time::getMillisecondCounterHiRes() - started < runSeconds * 1000.0)
+    {
+        finiteReadings += exerciseMessageThreadSide (processor, random);
+        ++messageRounds;
+    }
+
+    running.store (false);
+    audio.join();
+    automation.join();
+
+    std::cout << "  " << blocks.load() << " blocks, " << changes.load() << " automation changes, " << messageRounds
+              << " state/tempo rounds" << std::endl;
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (finiteReadings, messageRounds);
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_GT (changes.load(), 10);
+    EXPECT_GT (messageRounds, 10);
+}
