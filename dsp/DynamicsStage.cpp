@@ -204,14 +204,13 @@ float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int
     return smallestGain;
 }
 
+// The glides are read once per sample for every channel, a run at a time; then each channel's
+// envelope, gains and samples.
 float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
     auto smallestGain = 1.0f;
-    const auto startInverse = thresholdInverse;
-    const auto startMakeup = makeupGain;
-    const auto startExponent = gainExponent;
-    const auto startFade = characterFade;
     const auto crossing = characterFade.isSmoothing();
+    float inverses[runCapacity], exponents[runCapacity], makeups[runCapacity], fades[runCapacity];
     float envelopes[runCapacity], outgoingEnvelopes[runCapacity];
     envelopeLevel = 0.0f;
     auto gainFor = [] (float env, float inverse, float exponent)
@@ -220,43 +219,41 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
         return overThreshold < 1.0f ? 1.0f : compressorGain::power (overThreshold, exponent);
     };
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    for (int start = 0; start < numSamples; start += runCapacity)
     {
-        thresholdInverse = startInverse;
-        makeupGain = startMakeup;
-        gainExponent = startExponent;
-        characterFade = startFade;
-        auto* samples = buffer.getWritePointer (channel);
-        auto env = 0.0f;
+        const auto n = juce::jmin (runCapacity, numSamples - start);
+        const auto last = start + n == numSamples;
 
-        for (int start = 0; start < numSamples; start += runCapacity)
+        thresholdInverse.fill (inverses, n);
+        gainExponent.fill (exponents, n);
+        makeupGain.fill (makeups, n);
+        if (crossing)
+            characterFade.fill (fades, n);
+
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto n = juce::jmin (runCapacity, numSamples - start);
-            auto* x = samples + start;
+            auto* x = buffer.getWritePointer (channel) + start;
             envelope.process (channel, x, envelopes, n);
-            env = envelopes[n - 1];
+            if (last)
+                envelopeLevel = juce::jmax (envelopeLevel, envelopes[n - 1]);
 
             if (crossing)
                 outgoingEnvelope.process (channel, x, outgoingEnvelopes, n);
 
             for (int i = 0; i < n; ++i)
             {
-                const auto inverse = thresholdInverse.getNextValue();
-                const auto exponent = gainExponent.getNextValue();
-                auto gain = gainFor (envelopes[i], inverse, exponent);
+                auto gain = gainFor (envelopes[i], inverses[i], exponents[i]);
 
                 if (crossing)
                 {
-                    const auto outgoing = gainFor (outgoingEnvelopes[i], inverse, exponent);
-                    gain = outgoing + characterFade.getNextValue() * (gain - outgoing);
+                    const auto outgoing = gainFor (outgoingEnvelopes[i], inverses[i], exponents[i]);
+                    gain = outgoing + fades[i] * (gain - outgoing);
                 }
 
                 smallestGain = juce::jmin (smallestGain, gain);
-                x[i] = makeupGain.getNextValue() * (gain * x[i]);
+                x[i] = makeups[i] * (gain * x[i]);
             }
         }
-
-        envelopeLevel = juce::jmax (envelopeLevel, env);
     }
 
     return smallestGain;

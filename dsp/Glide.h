@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 
 // How long a continuous control takes to reach a new value, and a switch to cross from one path
@@ -59,6 +60,30 @@ public:
 
         current = juce::jlimit (lowest, highest, valueAt (position()));
         return current;
+    }
+
+    // The next numSamples values, exactly as that many calls of getNextValue() give them, in a
+    // loop the compiler can run four at a time. Returns how many come before the target.
+    int fill (float* values, int numSamples) noexcept
+    {
+        const auto moving = juce::jlimit (0, numSamples, remaining - 1);
+        const auto firstStep = steps - remaining + 1;
+
+        for (int i = 0; i < moving; ++i)
+            values[i] = juce::jlimit (lowest, highest, valueAt (static_cast<float> (firstStep + i) * inverseSteps));
+
+        std::fill (values + moving, values + numSamples, target);
+
+        if (remaining <= 0)
+            return moving;
+
+        remaining -= numSamples;
+        if (remaining <= 0)
+            setCurrentAndTargetValue (target);
+        else
+            current = values[numSamples - 1];
+
+        return moving;
     }
 
     bool isSmoothing() const noexcept { return remaining > 0; }
@@ -139,6 +164,16 @@ public:
     {
         const auto value = logarithm.skip (numSamples);
         return logarithm.isSmoothing() ? std::exp (value) : target;
+    }
+
+    void fill (float* values, int numSamples) noexcept
+    {
+        const auto moving = logarithm.fill (values, numSamples);
+
+        for (int i = 0; i < moving; ++i)
+            values[i] = std::exp (values[i]);
+
+        std::fill (values + moving, values + numSamples, target);
     }
 
     bool isSmoothing() const noexcept { return logarithm.isSmoothing(); }

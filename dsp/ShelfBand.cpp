@@ -9,6 +9,11 @@ constexpr float shelfQ = 0.7071f;
 // Silent input for this long lets the slowest shelf (80 Hz) forget its past by far more than 140 dB.
 constexpr double settleSeconds = 0.05;
 
+// How often a shelf whose gain alone moves is designed exactly; the coefficients are drawn straight
+// in between. A moving corner is designed every sample: drawn straight over even a few samples, its
+// coefficients bend the sound at the stretch's rate, which a boosted high shelf then lifts.
+constexpr int designEveryWhileGainMoves = 16;
+
 // A corner at or above Nyquist makes the biquad unstable; at the usual rates no corner comes near this.
 float limitCorner (float cornerHz, double sampleRate) noexcept
 {
@@ -74,6 +79,33 @@ private:
     double rate;
     float cosine = 1.0f, sineOverQ = 0.0f;
 };
+
+// One stretch of a moving shelf on one channel, or two: the coefficients step from `from` by `step`
+// each sample and land on `to` with the last one.
+void filterAlong (const float* from, const float* step, const float* to, int length, BiquadMemory& first,
+                  BiquadMemory& second, float* firstSamples, float* secondSamples) noexcept
+{
+    auto a = first, b = second;
+    float along[5];
+
+    for (int i = 0; i < length - 1; ++i)
+    {
+        for (int k = 0; k < 5; ++k)
+            along[k] = from[k] + static_cast<float> (i + 1) * step[k];
+
+        firstSamples[i] = a.process (along, firstSamples[i]);
+        if (secondSamples != nullptr)
+            secondSamples[i] = b.process (along, secondSamples[i]);
+    }
+
+    firstSamples[length - 1] = a.process (to, firstSamples[length - 1]);
+    if (secondSamples != nullptr)
+        secondSamples[length - 1] = b.process (to, secondSamples[length - 1]);
+
+    first = a;
+    if (secondSamples != nullptr)
+        second = b;
+}
 } // namespace
 
 void ShelfBand::prepare (const juce::dsp::ProcessSpec& spec)
@@ -156,29 +188,46 @@ void ShelfBand::filter (juce::dsp::AudioBlock<float> block) noexcept
         processBiquad (c, channelMemories[channel], block.getChannelPointer (channel), numSamples);
 }
 
-// A new design every sample: a gain or corner moved in steps, even small ones, would modulate the
-// signal at the step rate and be heard as a buzz on a bright shelf.
+// While the gain or corner moves the coefficients move every sample: stepped, even in small steps,
+// they would modulate the signal at the step rate and be heard as a buzz on a bright shelf. While
+// only the gain moves, the exact design is taken every 16 samples along its glide and the
+// coefficients go from one design to the next in equal steps in between: the same smooth course to
+// within a thousandth of a decibel, for a sixteenth of the exponentials. Coefficients on a straight line
+// between two stable shelves are stable too (the stable region of a1 and a2 is a triangle).
 void ShelfBand::filterWhileMoving (juce::dsp::AudioBlock<float> block) noexcept
 {
     MovingShelfDesign design (kind, sampleRate);
     design.setCorner (std::exp2 (cornerOctaves.getCurrentValue()));
-    auto* c = coefficients->getRawCoefficients();
 
-    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    float from[5], to[5], step[5];
+    design.write (gainDb.getCurrentValue(), from);
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+
+    for (int start = 0, length = 0; start < numSamples; start += length)
     {
-        const auto gain = gainDb.getNextValue();
+        const auto every = cornerOctaves.isSmoothing() ? 1 : designEveryWhileGainMoves;
+        length = juce::jmin (every, numSamples - start);
+        const auto gain = gainDb.skip (length);
         if (cornerOctaves.isSmoothing())
-            design.setCorner (std::exp2 (cornerOctaves.getNextValue()));
+            design.setCorner (std::exp2 (cornerOctaves.skip (length)));
+        design.write (gain, to);
 
-        design.write (gain, c);
+        const auto inverseLength = 1.0f / static_cast<float> (length);
+        for (int k = 0; k < 5; ++k)
+            step[k] = (to[k] - from[k]) * inverseLength;
 
-        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel);
-            samples[i] = channelMemories[channel].process (c, samples[i]);
-        }
+        if (block.getNumChannels() == 2)
+            filterAlong (from, step, to, length, channelMemories[0], channelMemories[1],
+                         block.getChannelPointer (0) + start, block.getChannelPointer (1) + start);
+        else
+            for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+                filterAlong (from, step, to, length, channelMemories[channel], channelMemories[channel],
+                             block.getChannelPointer (channel) + start, nullptr);
+
+        std::copy (to, to + 5, from);
     }
 
+    std::copy (from, from + 5, coefficients->getRawCoefficients());
     coefficientsAtTarget = false;
 }
 

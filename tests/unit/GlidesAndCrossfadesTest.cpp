@@ -216,3 +216,47 @@ TEST (Glides, ADecibelGlideLandsOnTheExactGainAndRefusesZero)
     EXPECT_FALSE (gain.isSmoothing());
     EXPECT_EQ (gain.getNextValue(), 0.251188643f);
 }
+
+// A run of values filled at once is the very course that one value at a time gives: through a
+// landing inside the run, a new target mid-glide, and runs after the glide has landed.
+TEST (Glides, ARunFilledAtOnceIsTheCourseOfOneAtATime)
+{
+    for (const auto runLength : { 1, 7, 16, 64, 333, 1500 })
+    {
+        Glide single, filled;
+        DecibelGlide singleGain, filledGain;
+        prepareGlide (single, rate, -3.0f);
+        prepareGlide (filled, rate, -3.0f);
+        prepareGlide (singleGain, rate, 0.5f);
+        prepareGlide (filledGain, rate, 0.5f);
+        std::vector<float> run (static_cast<size_t> (runLength)), gains (run.size());
+
+        for (int round = 0; round < 8; ++round)
+        {
+            if (round % 3 == 0)
+            {
+                const auto target = round % 2 == 0 ? 12.0f : -7.5f;
+                single.setTargetValue (target);
+                filled.setTargetValue (target);
+                singleGain.setTargetValue (target > 0.0f ? 4.0f : 0.1f);
+                filledGain.setTargetValue (target > 0.0f ? 4.0f : 0.1f);
+            }
+
+            const auto moving = filled.fill (run.data(), runLength);
+            filledGain.fill (gains.data(), runLength);
+            auto before = 0;
+
+            for (int i = 0; i < runLength; ++i)
+            {
+                const auto wasSmoothing = single.isSmoothing();
+                ASSERT_EQ (run[(size_t) i], single.getNextValue()) << runLength << ", " << round << ", " << i;
+                ASSERT_EQ (gains[(size_t) i], singleGain.getNextValue()) << runLength << ", " << round << ", " << i;
+                before += wasSmoothing && single.isSmoothing() ? 1 : 0;
+            }
+
+            EXPECT_EQ (moving, before);
+            EXPECT_EQ (filled.isSmoothing(), single.isSmoothing());
+            EXPECT_EQ (filled.getCurrentValue(), single.getCurrentValue());
+        }
+    }
+}
