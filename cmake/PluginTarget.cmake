@@ -42,6 +42,7 @@ set(LUMBRA_SOURCES
     dsp/BlockDriver.cpp
     dsp/IdleWatch.cpp
     dsp/ShelfBand.cpp
+    dsp/ShelfCourse.cpp
     dsp/ToneStage.cpp
     dsp/DynamicsStage.cpp
     dsp/OversampledDynamics.cpp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 // How long a continuous control takes to reach a new value, and a switch to cross from one path
 // to the other: long enough that no step is heard, short enough to feel immediate.
@@ -69,8 +70,7 @@ public:
         const auto moving = juce::jlimit (0, numSamples, remaining - 1);
         const auto firstStep = steps - remaining + 1;
 
-        for (int i = 0; i < moving; ++i)
-            values[i] = juce::jlimit (lowest, highest, valueAt (static_cast<float> (firstStep + i) * inverseSteps));
+        fillCurve (values, firstStep, moving);
 
         std::fill (values + moving, values + numSamples, target);
 
@@ -118,6 +118,30 @@ private:
         highest = juce::jmax (current, value);
         target = value;
         remaining = steps;
+    }
+
+    // values[i] = the curve at step firstStep + i, as getNextValue() works it out, four at a time.
+    void fillCurve (float* values, int firstStep, int numValues) const noexcept
+    {
+        const auto fourth = [] (float value) { return _mm_set1_ps (value); };
+        const auto low = fourth (lowest), high = fourth (highest), perStep = fourth (inverseSteps);
+        auto stepNumbers = _mm_add_epi32 (_mm_set1_epi32 (firstStep), _mm_setr_epi32 (0, 1, 2, 3));
+        int i = 0;
+
+        for (; i + 4 <= numValues; i += 4)
+        {
+            const auto x = _mm_mul_ps (_mm_cvtepi32_ps (stepNumbers), perStep);
+            auto v = _mm_add_ps (fourth (c4), _mm_mul_ps (x, fourth (c5)));
+            v = _mm_add_ps (fourth (c3), _mm_mul_ps (x, v));
+            v = _mm_add_ps (fourth (c2), _mm_mul_ps (x, v));
+            v = _mm_add_ps (fourth (c1), _mm_mul_ps (x, v));
+            v = _mm_add_ps (fourth (start), _mm_mul_ps (x, v));
+            _mm_storeu_ps (values + i, _mm_min_ps (_mm_max_ps (v, low), high));
+            stepNumbers = _mm_add_epi32 (stepNumbers, _mm_set1_epi32 (4));
+        }
+
+        for (; i < numValues; ++i)
+            values[i] = juce::jlimit (lowest, highest, valueAt (static_cast<float> (firstStep + i) * inverseSteps));
     }
 
     float position() const noexcept { return static_cast<float> (steps - remaining) * inverseSteps; }

@@ -4,108 +4,8 @@
 
 namespace
 {
-constexpr float shelfQ = 0.7071f;
-
 // Silent input for this long lets the slowest shelf (80 Hz) forget its past by far more than 140 dB.
 constexpr double settleSeconds = 0.05;
-
-// How often a shelf whose gain alone moves is designed exactly; the coefficients are drawn straight
-// in between. A moving corner is designed every sample: drawn straight over even a few samples, its
-// coefficients bend the sound at the stretch's rate, which a boosted high shelf then lifts.
-constexpr int designEveryWhileGainMoves = 16;
-
-// A corner at or above Nyquist makes the biquad unstable; at the usual rates no corner comes near this.
-float limitCorner (float cornerHz, double sampleRate) noexcept
-{
-    return juce::jmin (cornerHz, static_cast<float> (0.45 * sampleRate));
-}
-
-// The same shelf as JUCE's cookbook design, cheap enough to redo every sample while the gain glides:
-// the corner's cosine and sine are kept, and the gain's square roots come from one exponential.
-class MovingShelfDesign
-{
-public:
-    MovingShelfDesign (ShelfBand::Kind kind, double sampleRate) noexcept : high (kind == ShelfBand::Kind::high), rate (sampleRate) {}
-
-    void setCorner (float cornerHz) noexcept
-    {
-        const auto omega = juce::MathConstants<float>::twoPi * juce::jmax (limitCorner (cornerHz, rate), 2.0f)
-                           / static_cast<float> (rate);
-        cosine = std::cos (omega);
-        sineOverQ = std::sin (omega) / shelfQ;
-    }
-
-    // Writes the normalised b0 b1 b2 a1 a2 for a gain in decibels.
-    void write (float gainDb, float* c) const noexcept
-    {
-        // A = 10^(gain / 40) and its square root, as JUCE's design takes them from the linear gain.
-        const auto rootA = gainDb > -100.0f ? std::exp (gainDb * (2.3025851f / 80.0f)) : 0.0f;
-        const auto a = rootA * rootA;
-        const auto minus = a - 1.0f;
-        const auto plus = a + 1.0f;
-        const auto beta = sineOverQ * rootA;
-        const auto minusCos = minus * cosine;
-
-        float b0, b1, b2, a0, a1, a2;
-        if (high)
-        {
-            b0 = a * (plus + minusCos + beta);
-            b1 = a * -2.0f * (minus + plus * cosine);
-            b2 = a * (plus + minusCos - beta);
-            a0 = plus - minusCos + beta;
-            a1 = 2.0f * (minus - plus * cosine);
-            a2 = plus - minusCos - beta;
-        }
-        else
-        {
-            b0 = a * (plus - minusCos + beta);
-            b1 = a * 2.0f * (minus - plus * cosine);
-            b2 = a * (plus - minusCos - beta);
-            a0 = plus + minusCos + beta;
-            a1 = -2.0f * (minus + plus * cosine);
-            a2 = plus + minusCos - beta;
-        }
-
-        const auto inverse = 1.0f / a0;
-        c[0] = b0 * inverse;
-        c[1] = b1 * inverse;
-        c[2] = b2 * inverse;
-        c[3] = a1 * inverse;
-        c[4] = a2 * inverse;
-    }
-
-private:
-    bool high;
-    double rate;
-    float cosine = 1.0f, sineOverQ = 0.0f;
-};
-
-// One stretch of a moving shelf on one channel, or two: the coefficients step from `from` by `step`
-// each sample and land on `to` with the last one.
-void filterAlong (const float* from, const float* step, const float* to, int length, BiquadMemory& first,
-                  BiquadMemory& second, float* firstSamples, float* secondSamples) noexcept
-{
-    auto a = first, b = second;
-    float along[5];
-
-    for (int i = 0; i < length - 1; ++i)
-    {
-        for (int k = 0; k < 5; ++k)
-            along[k] = from[k] + static_cast<float> (i + 1) * step[k];
-
-        firstSamples[i] = a.process (along, firstSamples[i]);
-        if (secondSamples != nullptr)
-            secondSamples[i] = b.process (along, secondSamples[i]);
-    }
-
-    firstSamples[length - 1] = a.process (to, firstSamples[length - 1]);
-    if (secondSamples != nullptr)
-        secondSamples[length - 1] = b.process (to, secondSamples[length - 1]);
-
-    first = a;
-    if (secondSamples != nullptr)
-        second = b;
-}
 } // namespace
 
 void ShelfBand::prepare (const juce::dsp::ProcessSpec& spec)
@@ -188,53 +88,30 @@ void ShelfBand::filter (juce::dsp::AudioBlock<float> block) noexcept
         processBiquad (c, channelMemories[channel], block.getChannelPointer (channel), numSamples);
 }
 
-// While the gain or corner moves the coefficients move every sample: stepped, even in small steps,
-// they would modulate the signal at the step rate and be heard as a buzz on a bright shelf. While
-// only the gain moves, the exact design is taken every 16 samples along its glide and the
-// coefficients go from one design to the next in equal steps in between: the same smooth course to
-// within a thousandth of a decibel, for a sixteenth of the exponentials. Coefficients on a straight line
-// between two stable shelves are stable too (the stable region of a1 and a2 is a triangle).
+// While the gain or corner moves, a new design every sample (see ShelfCourse), a run at a time.
 void ShelfBand::filterWhileMoving (juce::dsp::AudioBlock<float> block) noexcept
 {
-    MovingShelfDesign design (kind, sampleRate);
-    design.setCorner (std::exp2 (cornerOctaves.getCurrentValue()));
-
-    float from[5], to[5], step[5];
-    design.write (gainDb.getCurrentValue(), from);
+    ShelfCourse course (kind == Kind::high, sampleRate);
     const auto numSamples = static_cast<int> (block.getNumSamples());
+    auto n = 0;
 
-    for (int start = 0, length = 0; start < numSamples; start += length)
+    for (int start = 0; start < numSamples; start += n)
     {
-        const auto every = cornerOctaves.isSmoothing() ? 1 : designEveryWhileGainMoves;
-        length = juce::jmin (every, numSamples - start);
-        const auto gain = gainDb.skip (length);
-        if (cornerOctaves.isSmoothing())
-            design.setCorner (std::exp2 (cornerOctaves.skip (length)));
-        design.write (gain, to);
+        n = juce::jmin (ShelfCourse::capacity, numSamples - start);
+        course.design (cornerOctaves, gainDb, n);
 
-        const auto inverseLength = 1.0f / static_cast<float> (length);
-        for (int k = 0; k < 5; ++k)
-            step[k] = (to[k] - from[k]) * inverseLength;
-
-        if (block.getNumChannels() == 2)
-            filterAlong (from, step, to, length, channelMemories[0], channelMemories[1],
-                         block.getChannelPointer (0) + start, block.getChannelPointer (1) + start);
-        else
-            for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-                filterAlong (from, step, to, length, channelMemories[channel], channelMemories[channel],
-                             block.getChannelPointer (channel) + start, nullptr);
-
-        std::copy (to, to + 5, from);
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+            course.filter (channelMemories[channel], block.getChannelPointer (channel) + start, n);
     }
 
-    std::copy (from, from + 5, coefficients->getRawCoefficients());
+    course.coefficientsAt (n - 1, coefficients->getRawCoefficients());
     coefficientsAtTarget = false;
 }
 
 void ShelfBand::design (float cornerHz, float gain) noexcept
 {
     using Design = juce::dsp::IIR::ArrayCoefficients<float>;
-    const auto corner = limitCorner (cornerHz, sampleRate);
+    const auto corner = limitShelfCorner (cornerHz, sampleRate);
     const auto linearGain = decibelsToGain (gain);
 
     // Written into the band's shared coefficient set: every channel's filter picks the new values up

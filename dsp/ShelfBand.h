@@ -4,6 +4,7 @@
 #include "dsp/DspTypes.h"
 #include "dsp/Glide.h"
 #include "dsp/QuietSpan.h"
+#include "dsp/ShelfCourse.h"
 
 #include <vector>
 

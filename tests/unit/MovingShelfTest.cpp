@@ -1,3 +1,4 @@
+#include "dsp/FastMath.h"
 #include "dsp/ShelfBand.h"
 #include "tests/support/CookbookShelf.h"
 
@@ -8,13 +9,14 @@
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int block = 256;
+constexpr int block = 100; // not a multiple of the shelf's runs of designs
 
 struct MovingCase
 {
     ShelfBand::Kind kind;
-    float cornerHz;
+    float fromHz, toHz;
     float fromDb, toDb;
+    float within; // largest difference allowed, on an output reaching about 2.4
 };
 
 // A low and a high tone, both where the shelves act.
@@ -24,46 +26,54 @@ float testSignal (int n)
     return static_cast<float> (0.3 * std::sin (juce::MathConstants<double>::twoPi * 90.0 * t)
                                + 0.3 * std::sin (juce::MathConstants<double>::twoPi * 9000.0 * t));
 }
+
+std::array<float, 5> cookbookCoefficients (Band band, double cornerHz, double gainDb)
+{
+    const CookbookShelf design (band, rate, cornerHz, gainDb);
+    return { (float) design.b0, (float) design.b1, (float) design.b2, (float) design.a1, (float) design.a2 };
+}
 } // namespace
 
-// While the gain glides, the band follows the cookbook shelf designed anew every sample (in double
-// precision, along the same S-curve, run as a float filter) to within a few ten-thousandths: the
-// coefficients move every sample, with no step the signal could be modulated by.
-TEST (MovingShelf, AGlidingGainFollowsAShelfDesignedEverySample)
+// While the gain or the corner glides, the band follows the cookbook shelf designed anew every
+// sample (in double precision, along the same S-curves, run as a float filter): the coefficients
+// move every sample, with no step the signal could be modulated by. A high shelf follows it to
+// within float rounding. A low shelf's poles sit so near 1 that the float rounding of its
+// coefficients alone moves the output by up to 4e-4; a gain moved in steps of 16 samples would
+// miss by 0.007 to 0.014.
+TEST (MovingShelf, AGlidingGainOrCornerFollowsAShelfDesignedEverySample)
 {
     const MovingCase cases[] = {
-        { ShelfBand::Kind::low, 200.0f, 0.0f, 12.0f },
-        { ShelfBand::Kind::low, 80.0f, 9.0f, -15.0f },
-        { ShelfBand::Kind::high, 8000.0f, 0.0f, 12.0f },
-        { ShelfBand::Kind::high, 10000.0f, -12.0f, 6.0f },
+        { ShelfBand::Kind::low, 200.0f, 200.0f, 0.0f, 12.0f, 6.0e-4f },
+        { ShelfBand::Kind::low, 80.0f, 80.0f, 9.0f, -15.0f, 6.0e-4f },
+        { ShelfBand::Kind::low, 200.0f, 80.0f, 12.0f, 12.0f, 6.0e-4f },
+        { ShelfBand::Kind::high, 8000.0f, 8000.0f, 0.0f, 12.0f, 2.0e-6f },
+        { ShelfBand::Kind::high, 10000.0f, 10000.0f, -12.0f, 6.0f, 2.0e-6f },
+        { ShelfBand::Kind::high, 8000.0f, 5000.0f, 12.0f, 12.0f, 2.0e-6f },
+        { ShelfBand::Kind::high, 10000.0f, 5000.0f, -6.0f, 9.0f, 2.0e-6f },
     };
 
     for (const auto& c : cases)
     {
         ShelfBand band (c.kind);
         band.prepare ({ rate, static_cast<juce::uint32> (block), 2 });
-        band.setTargets ({ true, c.cornerHz, c.fromDb }, true);
+        band.setTargets ({ true, c.fromHz, c.fromDb }, true);
 
         const auto bandKind = c.kind == ShelfBand::Kind::low ? Band::low : Band::high;
         BiquadMemory reference;
-        const auto designFor = [&] (float gainDb)
-        {
-            const CookbookShelf design (bandKind, rate, c.cornerHz, gainDb);
-            return std::array<float, 5> { (float) design.b0, (float) design.b1, (float) design.b2, (float) design.a1,
-                                          (float) design.a2 };
-        };
-        auto coefficients = designFor (c.fromDb);
-        Glide gain;
+        auto coefficients = cookbookCoefficients (bandKind, c.fromHz, c.fromDb);
+        Glide gain, octaves;
         prepareGlide (gain, rate, c.fromDb);
+        prepareGlide (octaves, rate, std::log2 (c.fromHz));
         juce::AudioBuffer<float> audio (2, block), scratch (2, block);
         auto worst = 0.0f;
 
-        for (int b = 0; b < 12; ++b)
+        for (int b = 0; b < 20; ++b)
         {
             if (b == 4)
             {
-                band.setTargets ({ true, c.cornerHz, c.toDb }, false);
+                band.setTargets ({ true, c.toHz, c.toDb }, false);
                 gain.setTargetValue (c.toDb);
+                octaves.setTargetValue (std::log2 (c.toHz));
             }
 
             for (int i = 0; i < block; ++i)
@@ -75,15 +85,42 @@ TEST (MovingShelf, AGlidingGainFollowsAShelfDesignedEverySample)
             for (int i = 0; i < block; ++i)
             {
                 if (b >= 4)
-                    coefficients = designFor (gain.getNextValue());
+                    coefficients = cookbookCoefficients (bandKind, std::exp2 ((double) octaves.getNextValue()),
+                                                         gain.getNextValue());
                 const auto expected = reference.process (coefficients.data(), testSignal (b * block + i));
                 for (int channel = 0; channel < 2; ++channel)
                     worst = std::max (worst, std::abs (audio.getSample (channel, i) - expected));
             }
         }
 
-        // The output reaches about 2.4 at +12 dB. A gain moved in steps of 16 samples misses by 0.007
-        // to 0.014 here; the float rounding of a low shelf's design alone, by up to 0.0004.
-        EXPECT_LT (worst, 6.0e-4) << c.cornerHz << " Hz, " << c.fromDb << " to " << c.toDb << " dB";
+        EXPECT_LT (worst, c.within) << c.fromHz << " to " << c.toHz << " Hz, " << c.fromDb << " to " << c.toDb << " dB";
     }
+}
+
+// The polynomials the moving shelf designs with, against the library, over the ranges it uses them
+// in: corners of 2 Hz to 0.45 of the rate (angles up to 0.9 pi), gains of -100 to +30 dB.
+TEST (MovingShelf, ItsExponentialSineAndCosineAreTheLibrarysToAFewRoundings)
+{
+    auto worstExp = 0.0, worstSin = 0.0, worstCos = 0.0;
+
+    for (int i = 0; i <= 4000; ++i)
+    {
+        const auto x = -20.0f + 40.0f * static_cast<float> (i) / 4000.0f;
+        float got[4];
+        _mm_storeu_ps (got, fastMath::exp2 (_mm_set1_ps (x)));
+        worstExp = std::max (worstExp, std::abs (got[0] / std::exp2 ((double) x) - 1.0));
+
+        const auto angle = 0.9f * juce::MathConstants<float>::pi * static_cast<float> (i) / 4000.0f;
+        __m128 sine, cosine;
+        fastMath::sinCos (_mm_set1_ps (angle), sine, cosine);
+        float s[4], c[4];
+        _mm_storeu_ps (s, sine);
+        _mm_storeu_ps (c, cosine);
+        worstSin = std::max (worstSin, std::abs (s[0] - std::sin ((double) angle)));
+        worstCos = std::max (worstCos, std::abs (c[0] - std::cos ((double) angle)));
+    }
+
+    EXPECT_LT (worstExp, 4.0e-7); // relative: about three float roundings
+    EXPECT_LT (worstSin, 2.5e-7); // absolute, as the design adds them to terms near 1
+    EXPECT_LT (worstCos, 2.5e-7);
 }
