@@ -130,39 +130,38 @@ void EchoStage::processAtRest (ReturnBuses& buses) noexcept
 
 void EchoStage::processWhileMoving (ReturnBuses& buses) noexcept
 {
-    const auto startLevel = level;
-    const auto startFeed = feed;
-    const auto startFeedback = feedback;
-    const auto startFade = time.progress();
+    float feeds[runCapacity], feedbacks[runCapacity], levels[runCapacity], fades[runCapacity];
     float repeats[runCapacity], fed[runCapacity];
     auto peak = 0.0f;
 
-    for (int channel = 0; channel < buses.numChannels; ++channel)
+    // The glides are read once per sample for every channel, a run at a time.
+    for (int start = 0; start < buses.numSamples;)
     {
-        level = startLevel;
-        feed = startFeed;
-        feedback = startFeedback;
-        auto& fade = time.progress();
-        fade = startFade;
-        const auto* send = buses.send.getReadPointer (channel);
-        auto* out = buses.main.getWritePointer (channel);
+        const auto n = longestRun (buses.numSamples - start);
+        feed.fill (feeds, n);
+        feedback.fill (feedbacks, n);
+        level.fill (levels, n);
+        if (time.isFading())
+            time.progress().fill (fades, n);
 
-        for (int start = 0; start < buses.numSamples;)
+        for (int channel = 0; channel < buses.numChannels; ++channel)
         {
-            const auto n = longestRun (buses.numSamples - start);
-            readRepeats (channel, fade, repeats, n);
+            const auto* send = buses.send.getReadPointer (channel) + start;
+            auto* out = buses.main.getWritePointer (channel) + start;
+            readRepeats (channel, fades, repeats, n);
 
             for (int i = 0; i < n; ++i)
             {
-                fed[i] = feed.getNextValue() * send[start + i] + feedback.getNextValue() * repeats[i];
-                out[start + i] += level.getNextValue() * repeats[i];
+                fed[i] = feeds[i] * send[i] + feedbacks[i] * repeats[i];
+                out[i] += levels[i] * repeats[i];
                 peak = juce::jmax (peak, std::abs (repeats[i]));
             }
 
             line.write (channel, fed, n);
             line.advance (channel, n);
-            start += n;
         }
+
+        start += n;
     }
 
     repeatPeak = peak;
@@ -176,7 +175,7 @@ int EchoStage::longestRun (int remaining) const noexcept
 }
 
 // Both read positions while the time crosses over, blended by the fade sample by sample.
-void EchoStage::readRepeats (int channel, Glide& fade, float* repeats, int numSamples) noexcept
+void EchoStage::readRepeats (int channel, const float* fades, float* repeats, int numSamples) noexcept
 {
     if (! time.isFading())
     {
@@ -189,8 +188,5 @@ void EchoStage::readRepeats (int channel, Glide& fade, float* repeats, int numSa
     line.read (channel, time.next(), fresh, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        const auto f = fade.getNextValue();
-        repeats[i] = (1.0f - f) * repeats[i] + f * fresh[i];
-    }
+        repeats[i] = (1.0f - fades[i]) * repeats[i] + fades[i] * fresh[i];
 }
