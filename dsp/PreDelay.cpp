@@ -153,11 +153,10 @@ void PreDelay::crossfadeTimes (juce::AudioBuffer<float>& buffer, int numChannels
             const auto n = juce::jmin (longestRun, numSamples - runStart);
             auto* x = samples + runStart;
 
+            progress.fill (fade, n);
             for (int i = 0; i < n; ++i)
             {
-                const auto f = progress.getNextValue();
-                const auto feed = from > 0.0f ? (to > 0.0f ? 1.0f : 1.0f - f) : f;
-                fade[i] = f;
+                const auto feed = from > 0.0f ? (to > 0.0f ? 1.0f : 1.0f - fade[i]) : fade[i];
                 old[i] = feed * x[i];
             }
 
