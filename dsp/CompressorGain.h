@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "dsp/FastMath.h"
+
 #include <emmintrin.h>
 
 // The hard-knee gain computer: 1 below the threshold, (envelope / threshold)^exponent above it,
@@ -90,6 +92,38 @@ inline void compute (const float* envelope, float threshold, float inverse, floa
         float last[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
         std::copy (envelope + i, envelope + numSamples, last);
         _mm_storeu_ps (last, gainsOf (_mm_loadu_ps (last), limit, scale, halvings));
+        std::copy (last, last + (numSamples - i), gains + i);
+    }
+}
+// While the threshold or the ratio glides: gains[i] = 1 where x = envelope[i] x inverse[i] is
+// below 1, else x^exponent[i]. An exponent resting on a ratio of 2, 4 or 8 takes the square roots
+// (as `compute` does); any other, 2^(exponent log2 x), within a few roundings of std::pow.
+inline void computeGliding (const float* envelope, const float* inverse, const float* exponent, bool exponentGlides,
+                            float* gains, int numSamples) noexcept
+{
+    const auto halvings = exponentGlides ? 0 : halvingsFor (exponent[0]);
+    const auto one = _mm_set1_ps (1.0f);
+    const auto four = [&] (const float* e, const float* scale, const float* power)
+    {
+        const auto x = _mm_mul_ps (_mm_loadu_ps (e), _mm_loadu_ps (scale));
+        const auto below = _mm_cmplt_ps (x, one);
+        const auto raised = halvings > 0 ? rootPower (x, halvings)
+                                         : fastMath::exp2 (_mm_mul_ps (_mm_loadu_ps (power), fastMath::log2 (x)));
+        return _mm_or_ps (_mm_and_ps (below, one), _mm_andnot_ps (below, raised));
+    };
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (gains + i, four (envelope + i, inverse + i, exponent + i));
+
+    if (i < numSamples)
+    {
+        float e[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, scale[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, power[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        float last[4];
+        std::copy (envelope + i, envelope + numSamples, e);
+        std::copy (inverse + i, inverse + numSamples, scale);
+        std::copy (exponent + i, exponent + numSamples, power);
+        _mm_storeu_ps (last, four (e, scale, power));
         std::copy (last, last + (numSamples - i), gains + i);
     }
 }

@@ -204,55 +204,71 @@ float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int
     return smallestGain;
 }
 
-// The glides are read once per sample for every channel, a run at a time; then each channel's
-// envelope, gains and samples.
+// The glides are read once per sample for every channel, a run at a time; then the envelopes
+// (a stereo pair side by side), and each channel's gains and samples.
 float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
     auto smallestGain = 1.0f;
     const auto crossing = characterFade.isSmoothing();
+    const auto exponentGlides = gainExponent.isSmoothing();
     float inverses[runCapacity], exponents[runCapacity], makeups[runCapacity], fades[runCapacity];
-    float envelopes[runCapacity], outgoingEnvelopes[runCapacity];
+    float envelopes[2][runCapacity], outgoingEnvelopes[2][runCapacity], gains[runCapacity], outgoingGains[runCapacity];
     envelopeLevel = 0.0f;
-    auto gainFor = [] (float env, float inverse, float exponent)
+
+    // One channel's gains from its envelopes, applied with the makeup.
+    const auto compressChannel = [&] (float* x, const float* env, const float* outgoingEnv, int n)
     {
-        const auto overThreshold = env * inverse;
-        return overThreshold < 1.0f ? 1.0f : compressorGain::power (overThreshold, exponent);
+        compressorGain::computeGliding (env, inverses, exponents, exponentGlides, gains, n);
+
+        if (crossing)
+        {
+            compressorGain::computeGliding (outgoingEnv, inverses, exponents, exponentGlides, outgoingGains, n);
+            for (int i = 0; i < n; ++i)
+                gains[i] = outgoingGains[i] + fades[i] * (gains[i] - outgoingGains[i]);
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            smallestGain = juce::jmin (smallestGain, gains[i]);
+            x[i] = makeups[i] * (gains[i] * x[i]);
+        }
     };
 
     for (int start = 0; start < numSamples; start += runCapacity)
     {
         const auto n = juce::jmin (runCapacity, numSamples - start);
         const auto last = start + n == numSamples;
-
         thresholdInverse.fill (inverses, n);
         gainExponent.fill (exponents, n);
         makeupGain.fill (makeups, n);
         if (crossing)
             characterFade.fill (fades, n);
 
+        if (numChannels == 2)
+        {
+            auto* left = buffer.getWritePointer (0) + start;
+            auto* right = buffer.getWritePointer (1) + start;
+            envelope.processPair (left, right, envelopes[0], envelopes[1], n);
+            if (crossing)
+                outgoingEnvelope.processPair (left, right, outgoingEnvelopes[0], outgoingEnvelopes[1], n);
+
+            compressChannel (left, envelopes[0], outgoingEnvelopes[0], n);
+            compressChannel (right, envelopes[1], outgoingEnvelopes[1], n);
+            if (last)
+                envelopeLevel = juce::jmax (envelopes[0][n - 1], envelopes[1][n - 1]);
+            continue;
+        }
+
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* x = buffer.getWritePointer (channel) + start;
-            envelope.process (channel, x, envelopes, n);
-            if (last)
-                envelopeLevel = juce::jmax (envelopeLevel, envelopes[n - 1]);
-
+            envelope.process (channel, x, envelopes[0], n);
             if (crossing)
-                outgoingEnvelope.process (channel, x, outgoingEnvelopes, n);
+                outgoingEnvelope.process (channel, x, outgoingEnvelopes[0], n);
 
-            for (int i = 0; i < n; ++i)
-            {
-                auto gain = gainFor (envelopes[i], inverses[i], exponents[i]);
-
-                if (crossing)
-                {
-                    const auto outgoing = gainFor (outgoingEnvelopes[i], inverses[i], exponents[i]);
-                    gain = outgoing + fades[i] * (gain - outgoing);
-                }
-
-                smallestGain = juce::jmin (smallestGain, gain);
-                x[i] = makeups[i] * (gain * x[i]);
-            }
+            compressChannel (x, envelopes[0], outgoingEnvelopes[0], n);
+            if (last)
+                envelopeLevel = juce::jmax (envelopeLevel, envelopes[0][n - 1]);
         }
     }
 

@@ -2,7 +2,7 @@
 
 #include <emmintrin.h>
 
-// Exponential, sine and cosine of four values at once, as plain polynomials: each within a few
+// Exponential, logarithm, sine and cosine of four values at once, as plain polynomials: each within a few
 // float roundings of the library's, for a fraction of the cost.
 namespace fastMath
 {
@@ -31,6 +31,30 @@ inline __m128 exp2 (__m128 x) noexcept
 
     const auto power = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (whole, _mm_set1_epi32 (127)), 23));
     return _mm_mul_ps (series, power);
+}
+
+// log2 x for normal x above zero: the float's exponent, and a series in t = (m - 1) / (m + 1) for
+// its mantissa m folded to [sqrt(1/2), sqrt(2)) (|t| <= 0.172, where the remainder is below 2e-9).
+inline __m128 log2 (__m128 x) noexcept
+{
+    const auto bits = _mm_castps_si128 (x);
+    auto exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127));
+    auto mantissa = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
+    const auto above = _mm_cmpgt_ps (mantissa, _mm_set1_ps (1.41421356f));
+    mantissa = _mm_or_ps (_mm_and_ps (above, _mm_mul_ps (mantissa, _mm_set1_ps (0.5f))), _mm_andnot_ps (above, mantissa));
+    exponent = _mm_sub_epi32 (exponent, _mm_castps_si128 (above)); // the mask is -1 where halved
+
+    const auto one = _mm_set1_ps (1.0f);
+    const auto t = _mm_div_ps (_mm_sub_ps (mantissa, one), _mm_add_ps (mantissa, one));
+    const auto t2 = _mm_mul_ps (t, t);
+
+    // 2 / (k ln 2), k = 9, 7, 5, 3, 1
+    auto series = _mm_set1_ps (0.32059889f);
+    series = multiplyAdd (series, t2, 0.41219857f);
+    series = multiplyAdd (series, t2, 0.57707802f);
+    series = multiplyAdd (series, t2, 0.96179669f);
+    series = multiplyAdd (series, t2, 2.88539008f);
+    return _mm_add_ps (_mm_cvtepi32_ps (exponent), _mm_mul_ps (t, series));
 }
 
 // Sine and cosine of angles in [0, pi]: folded to [0, pi/2] (the fold exact, with pi in two

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -170,7 +172,7 @@ public:
             return;
 
         target = value;
-        logarithm.setCurrentAndTargetValue (std::log (value));
+        logarithm.setCurrentAndTargetValue (std::log2 (value));
     }
 
     void setTargetValue (float value) noexcept
@@ -179,7 +181,7 @@ public:
             return;
 
         target = value;
-        logarithm.setTargetValue (std::log (value));
+        logarithm.setTargetValue (std::log2 (value));
     }
 
     float getNextValue() noexcept { return skip (1); }
@@ -187,15 +189,19 @@ public:
     float skip (int numSamples) noexcept
     {
         const auto value = logarithm.skip (numSamples);
-        return logarithm.isSmoothing() ? std::exp (value) : target;
+        return logarithm.isSmoothing() ? _mm_cvtss_f32 (fastMath::exp2 (_mm_set1_ps (value))) : target;
     }
 
+    // The next numSamples values, exactly as that many calls of getNextValue() give them.
     void fill (float* values, int numSamples) noexcept
     {
         const auto moving = logarithm.fill (values, numSamples);
+        int i = 0;
 
-        for (int i = 0; i < moving; ++i)
-            values[i] = std::exp (values[i]);
+        for (; i + 4 <= moving; i += 4)
+            _mm_storeu_ps (values + i, fastMath::exp2 (_mm_loadu_ps (values + i)));
+        for (; i < moving; ++i)
+            values[i] = _mm_cvtss_f32 (fastMath::exp2 (_mm_set1_ps (values[i])));
 
         std::fill (values + moving, values + numSamples, target);
     }

@@ -139,6 +139,40 @@ TEST (CompressorGain, FollowsTheRatioAboveTheThresholdAndIsOneBelow)
     }
 }
 
+// While the threshold and the ratio glide, every sample has its own: the gain is still exactly 1
+// at or below its threshold, and (level / threshold)^exponent above it to within a few float
+// roundings (here against std::pow in double); an exponent resting on 2:1 takes the very square
+// roots the resting compressor takes. Runs of 1 to 7 cover the partial group of four.
+TEST (CompressorGain, WhileGlidingEachSampleFollowsItsOwnThresholdAndRatio)
+{
+    for (int n = 1; n <= 7; ++n)
+    {
+        float envelope[7], inverse[7], exponent[7], gains[7];
+        for (int i = 0; i < n; ++i)
+        {
+            envelope[i] = i % 3 == 1 ? 0.05f : 0.2f + 0.9f * static_cast<float> (i);
+            inverse[i] = 10.0f + static_cast<float> (i);
+            exponent[i] = -0.5f - 0.06f * static_cast<float> (i);
+        }
+
+        compressorGain::computeGliding (envelope, inverse, exponent, true, gains, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto over = static_cast<double> (envelope[i] * inverse[i]);
+            if (over < 1.0)
+                EXPECT_EQ (gains[i], 1.0f) << n << ", " << i;
+            else
+                EXPECT_NEAR (gains[i] / std::pow (over, (double) exponent[i]), 1.0, 5.0e-7) << n << ", " << i;
+        }
+
+        std::fill (exponent, exponent + n, -0.5f);
+        compressorGain::computeGliding (envelope, inverse, exponent, false, gains, n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ (gains[i], envelope[i] * inverse[i] < 1.0f ? 1.0f : compressorGain::power (envelope[i] * inverse[i], -0.5f))
+                << n << ", " << i;
+    }
+}
+
 // The detector rises with the attack time constant and falls with the release one: after one
 // time constant of a step it has covered 1 - 1/e of the way.
 TEST (PeakEnvelope, RisesAndFallsWithItsTimeConstants)
