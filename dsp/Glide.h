@@ -65,10 +65,13 @@ public:
         return current;
     }
 
-    // The next numSamples values, exactly as that many calls of getNextValue() give them, in a
-    // loop the compiler can run four at a time. Returns how many come before the target.
+    // The next numSamples values, exactly as that many calls of getNextValue() give them, four at
+    // a time. Returns how many come before the target.
     int fill (float* values, int numSamples) noexcept
     {
+        if (numSamples <= 0)
+            return 0;
+
         const auto moving = juce::jlimit (0, numSamples, remaining - 1);
         const auto firstStep = steps - remaining + 1;
 

@@ -91,8 +91,11 @@ void ShelfBand::filter (juce::dsp::AudioBlock<float> block) noexcept
 // While the gain or corner moves, a new design every sample (see ShelfCourse), a run at a time.
 void ShelfBand::filterWhileMoving (juce::dsp::AudioBlock<float> block) noexcept
 {
-    ShelfCourse course (kind == Kind::high, sampleRate);
     const auto numSamples = static_cast<int> (block.getNumSamples());
+    if (numSamples == 0)
+        return;
+
+    ShelfCourse course (kind == Kind::high, sampleRate);
     auto n = 0;
 
     for (int start = 0; start < numSamples; start += n)

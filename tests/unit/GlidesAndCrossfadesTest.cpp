@@ -221,7 +221,7 @@ TEST (Glides, ADecibelGlideLandsOnTheExactGainAndRefusesZero)
 // landing inside the run, a new target mid-glide, and runs after the glide has landed.
 TEST (Glides, ARunFilledAtOnceIsTheCourseOfOneAtATime)
 {
-    for (const auto runLength : { 1, 7, 16, 64, 333, 1500 })
+    for (const auto runLength : { 0, 1, 7, 16, 64, 333, 1500 })
     {
         Glide single, filled;
         DecibelGlide singleGain, filledGain;
