@@ -211,8 +211,8 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
     auto smallestGain = 1.0f;
     const auto crossing = characterFade.isSmoothing();
     const auto exponentGlides = gainExponent.isSmoothing();
-    float inverses[runCapacity], exponents[runCapacity], makeups[runCapacity], fades[runCapacity];
-    float envelopes[2][runCapacity], outgoingEnvelopes[2][runCapacity], gains[runCapacity], outgoingGains[runCapacity];
+    float inverses[movingRun], exponents[movingRun], makeups[movingRun], fades[movingRun];
+    float envelopes[2][movingRun], outgoingEnvelopes[2][movingRun], gains[movingRun], outgoingGains[movingRun];
     envelopeLevel = 0.0f;
 
     // One channel's gains from its envelopes, applied with the makeup.
@@ -234,9 +234,9 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
         }
     };
 
-    for (int start = 0; start < numSamples; start += runCapacity)
+    for (int start = 0; start < numSamples; start += movingRun)
     {
-        const auto n = juce::jmin (runCapacity, numSamples - start);
+        const auto n = juce::jmin (movingRun, numSamples - start);
         const auto last = start + n == numSamples;
         thresholdInverse.fill (inverses, n);
         gainExponent.fill (exponents, n);

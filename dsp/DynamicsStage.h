@@ -64,6 +64,8 @@ private:
     void startCharacterCrossover() noexcept;
 
     static constexpr int runCapacity = 256;
+    // Moving, a run keeps ten arrays of its glides, envelopes and gains: on the stack, they stay small.
+    static constexpr int movingRun = 64;
 
     // While the character crosses over, `outgoingEnvelope` carries on with the old ballistics.
     PeakEnvelope envelope, outgoingEnvelope;

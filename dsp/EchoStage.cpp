@@ -130,14 +130,14 @@ void EchoStage::processAtRest (ReturnBuses& buses) noexcept
 
 void EchoStage::processWhileMoving (ReturnBuses& buses) noexcept
 {
-    float feeds[runCapacity], feedbacks[runCapacity], levels[runCapacity], fades[runCapacity];
-    float repeats[runCapacity], fed[runCapacity];
+    float feeds[movingRun], feedbacks[movingRun], levels[movingRun], fades[movingRun];
+    float repeats[movingRun], fed[movingRun];
     auto peak = 0.0f;
 
     // The glides are read once per sample for every channel, a run at a time.
     for (int start = 0; start < buses.numSamples;)
     {
-        const auto n = longestRun (buses.numSamples - start);
+        const auto n = juce::jmin (movingRun, longestRun (buses.numSamples - start));
         feed.fill (feeds, n);
         feedback.fill (feedbacks, n);
         level.fill (levels, n);
@@ -183,7 +183,7 @@ void EchoStage::readRepeats (int channel, const float* fades, float* repeats, in
         return;
     }
 
-    float fresh[runCapacity];
+    float fresh[movingRun];
     line.read (channel, time.current(), repeats, numSamples);
     line.read (channel, time.next(), fresh, numSamples);
 

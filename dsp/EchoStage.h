@@ -55,6 +55,8 @@ private:
     void readRepeats (int channel, const float* fades, float* repeats, int numSamples) noexcept;
 
     static constexpr int runCapacity = 256;
+    // Moving, a run keeps six arrays of its glides and repeats: on the stack, they stay small.
+    static constexpr int movingRun = 64;
 
     RingDelay line;
     DelayTimeFade time;
