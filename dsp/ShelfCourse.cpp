@@ -52,19 +52,15 @@ void ShelfCourse::design (Glide& cornerOctaves, Glide& gainDb, int numSamples) n
 
 void ShelfCourse::filter (BiquadMemory& memory, float* samples, int numSamples) const noexcept
 {
-    auto v1 = memory.v1, v2 = memory.v2;
+    auto m = memory;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto input = samples[i];
-        const auto output = input * b0[i] + v1;
-        v1 = input * b1[i] - output * a1[i] + v2;
-        v2 = input * b2[i] - output * a2[i];
-        samples[i] = output;
+        const float c[] = { b0[i], b1[i], b2[i], a1[i], a2[i] };
+        samples[i] = m.process (c, samples[i]);
     }
 
-    memory.v1 = v1;
-    memory.v2 = v2;
+    memory = m;
 }
 
 void ShelfCourse::coefficientsAt (int index, float* c) const noexcept
