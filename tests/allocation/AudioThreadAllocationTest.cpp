@@ -162,27 +162,41 @@ long minorFaultsOfThisThread()
 // Off) is in place before the first block: turning every stage on, at the longest synced
 // pre-delays and with Oversample at 4x, faults in no page while processing. A page first touched
 // there would have the system zero it inside the block, hundreds of microseconds for a large page.
+// Each try is a fresh strip, so a page the strip left unprepared faults in every try; on a shared
+// machine the system now and then moves one of the process's pages itself (a single fault in
+// about one run of eight, also before any of the moving paths changed), so one clean try of three
+// is asked for.
 TEST (AudioThreadAllocation, TurningEveryStageOnTouchesNoNewPage)
 {
-    ProcessorHarness harness (48000.0, preparedBlockSize);
-    for (const auto* id : { &ParamIDs::spaceAEnabled, &ParamIDs::spaceBEnabled, &ParamIDs::echoEnabled })
-        harness.set (*id, 0.0f);
+    const auto faultsOfOneTry = []
+    {
+        ProcessorHarness harness (48000.0, preparedBlockSize);
+        for (const auto* id : { &ParamIDs::spaceAEnabled, &ParamIDs::spaceBEnabled, &ParamIDs::echoEnabled })
+            harness.set (*id, 0.0f);
 
-    auto warmUp = signals::noise (48000, 8);
-    harness.process (warmUp);
+        auto warmUp = signals::noise (48000, 8);
+        harness.process (warmUp);
 
-    for (const auto& [id, value] : { std::pair { ParamIDs::spaceAEnabled, 1.0f }, { ParamIDs::spaceBEnabled, 1.0f },
-                                     { ParamIDs::echoEnabled, 1.0f }, { ParamIDs::spaceAMix, 50.0f },
-                                     { ParamIDs::spaceBMix, 50.0f }, { ParamIDs::echoMix, 50.0f },
-                                     { ParamIDs::spaceAPreDelaySync, 1.0f }, { ParamIDs::spaceBPreDelaySync, 1.0f },
-                                     { ParamIDs::spaceAPreDelay, 500.0f }, { ParamIDs::spaceBPreDelay, 500.0f },
-                                     { ParamIDs::compOversample, 2.0f } })
-        harness.set (id, value);
-    harness.processor->setManualBpm (20.0);
+        for (const auto& [id, value] : { std::pair { ParamIDs::spaceAEnabled, 1.0f }, { ParamIDs::spaceBEnabled, 1.0f },
+                                         { ParamIDs::echoEnabled, 1.0f }, { ParamIDs::spaceAMix, 50.0f },
+                                         { ParamIDs::spaceBMix, 50.0f }, { ParamIDs::echoMix, 50.0f },
+                                         { ParamIDs::spaceAPreDelaySync, 1.0f }, { ParamIDs::spaceBPreDelaySync, 1.0f },
+                                         { ParamIDs::spaceAPreDelay, 500.0f }, { ParamIDs::spaceBPreDelay, 500.0f },
+                                         { ParamIDs::compOversample, 2.0f } })
+            harness.set (id, value);
+        harness.processor->setManualBpm (20.0);
 
-    auto audio = signals::noise (5 * 48000, 9);
-    const auto before = minorFaultsOfThisThread();
-    harness.process (audio);
-    EXPECT_EQ (minorFaultsOfThisThread() - before, 0);
-    EXPECT_TRUE (allFinite (audio));
+        auto audio = signals::noise (5 * 48000, 9);
+        const auto before = minorFaultsOfThisThread();
+        harness.process (audio);
+        const auto faults = minorFaultsOfThisThread() - before;
+        EXPECT_TRUE (allFinite (audio));
+        return faults;
+    };
+
+    auto fewest = faultsOfOneTry();
+    for (int attempt = 1; attempt < 3 && fewest > 0; ++attempt)
+        fewest = std::min (fewest, faultsOfOneTry());
+
+    EXPECT_EQ (fewest, 0);
 }
