@@ -13,12 +13,7 @@ if [ -z "${LUMBRA_UNDER_XVFB:-}" ]; then
     # Own HOME (the app keeps its settings there); no JACK server may start for it.
     export HOME="$work/home" LUMBRA_UNDER_XVFB=1 JACK_NO_START_SERVER=1
     mkdir -p "$HOME"
-    # A display number of its own, away from the ones `xvfb-run -a` hands out from 99 upwards:
-    # another test starting its server at the same moment could otherwise take the same number,
-    # and this script would talk to that server and lose it when that test ends.
-    display=$((200 + $$ % 700))
-    while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-    exec xvfb-run -n "$display" -s "-screen 0 1400x900x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
 fi
 
 # The display may take a moment to answer on a busy machine: wait for it (up to 10 s).
