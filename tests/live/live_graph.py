@@ -157,7 +157,8 @@ def run_graph(graph, probe, lv2_bundle, app, work):
             time.sleep(0.5)  # the probe's ports exist before the app opens them as its device
             atoms = "for atom in WM_PROTOCOLS WM_DELETE_WINDOW _NET_WM_PING WM_STATE _MOTIF_WM_HINTS; do " \
                     "xprop -root -f $atom 32a -set $atom $atom; done; exec \"$0\""
-            graph.start(["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", "sh", "-c", atoms, app],
+            # -noreset: the server would otherwise reset (refusing connections) as each xprop leaves.
+            graph.start(["xvfb-run", "-a", "-s", "-screen 0 1400x900x24 -noreset", "sh", "-c", atoms, app],
                         env=dict(graph.env, HOME=home))
 
         output, _ = probe_process.communicate(timeout=graph.seconds + 40)

@@ -13,7 +13,9 @@ if [ -z "${LUMBRA_UNDER_XVFB:-}" ]; then
     # Own HOME (the app keeps its settings there); no JACK server may start for it.
     export HOME="$work/home" LUMBRA_UNDER_XVFB=1 JACK_NO_START_SERVER=1
     mkdir -p "$HOME"
-    exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+    # -noreset: by default the server resets whenever its last client leaves, and refuses
+    # connections meanwhile; each xprop below is a client of its own.
+    exec xvfb-run -a -s "-screen 0 1400x900x24 -noreset" "$0" "$@"
 fi
 
 # The display may take a moment to answer on a busy machine: wait for it (up to 10 s).
