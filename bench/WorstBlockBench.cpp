@@ -3,7 +3,8 @@
 // at 32, 64 and 512-sample blocks and 48 and 96 kHz. Each scenario runs several times on a fresh
 // strip fed the same samples; per block index the smallest time seen counts, so a preemption on a
 // shared machine (which hits one run, not all) does not. It prints the median and worst block of
-// each scenario against the median block of steady noise at the same rate and block size.
+// each scenario against the median block of steady noise at the same rate and block size (an
+// Oversample change also against steady noise at the setting it moves to).
 //
 // Then many instances in one thread, block by block as a host runs them, and the memory each holds.
 
@@ -78,6 +79,9 @@ struct Scenario
     std::function<void (VelbrinLumbraProcessor&, int block, const Config&)> beforeBlock;
     std::function<void (VelbrinLumbraProcessor&)> setUp; // after the typical settings, before preparing
     bool idleEntry = false; // judged against the idle-entry ceiling
+    // The settings an event moves to, when they cost more to run for good than the typical ones
+    // (Oversample): the worst block is also shown against their steady median.
+    std::function<void (VelbrinLumbraProcessor&)> movesTo;
 };
 
 Scenario named (std::string name, Feed feed = Feed::noise, double seconds = 0.3, bool idleFirst = false)
@@ -265,7 +269,10 @@ std::vector<Scenario> scenarios()
     {
         auto toggle = switchToggled (*id, other);
         if (*id == ParamIDs::compOversample)
+        {
             toggle.name += other == 1.0f ? " (2x)" : " (4x)";
+            toggle.movesTo = [other] (VelbrinLumbraProcessor& processor) { setNatural (processor, ParamIDs::compOversample, other); };
+        }
         list.push_back (toggle);
     }
 
@@ -339,6 +346,13 @@ void printConfig (const Config& config, int rounds, double nsPerCycle, const std
         const auto& r = results[i];
         const auto ratio = r.worstNs / steady;
         std::printf ("%-52s %10.0f %10.0f %8d %9.2fx", list[i].name.c_str(), r.medianNs, r.worstNs, r.worstBlock, ratio);
+        if (list[i].movesTo)
+        {
+            auto steadyThere = named ("steady");
+            steadyThere.setUp = list[i].movesTo;
+            const auto there = runner.run (steadyThere).medianNs;
+            std::printf ("  (%.2fx against steady at the setting it moves to, %.0f ns)", r.worstNs / std::max (steady, there), there);
+        }
         if (list[i].idleEntry)
             std::printf ("\n%-52s %10.0f %10.0f %8d %9.2fx  (the entry block %.0f ns)", "  from idle entry on", 0.0,
                          r.worstFromEntryNs, r.idleEntryBlock, r.worstFromEntryNs / steady, r.entryNs);

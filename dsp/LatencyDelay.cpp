@@ -21,7 +21,7 @@ void LatencyDelay::process (juce::AudioBuffer<float>& buffer, int numChannels, i
     }
 
     if (! fed)
-        line.reset();
+        forgetOldSound();
 
     if (time.isFading())
         crossfadeDelays (buffer, numChannels, numSamples);
@@ -42,7 +42,7 @@ void LatencyDelay::feed (const juce::AudioBuffer<float>& buffer, int numChannels
     }
 
     if (! fed)
-        line.reset();
+        forgetOldSound();
 
     for (int channel = 0; channel < numChannels; ++channel)
         for (int start = 0; start < numSamples; start += RingDelay::maximumRun)
@@ -56,6 +56,14 @@ void LatencyDelay::feed (const juce::AudioBuffer<float>& buffer, int numChannels
     if (time.isFading())
         time.progress().skip (numSamples);
     time.endBlock();
+}
+
+// A line that missed blocks holds old sound where its reads reach: the longest delay's worth
+// behind the position (and the sample an interpolated read takes beyond it) becomes zeros. Older
+// samples are never read again before the block's own input has overwritten them.
+void LatencyDelay::forgetOldSound() noexcept
+{
+    line.clearBehind (0, line.getMaximumDelayInSamples() + 2);
 }
 
 // The old and the new delay read side by side and crossed over sample by sample.

@@ -25,6 +25,7 @@ public:
 
 private:
     void crossfadeDelays (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void forgetOldSound() noexcept;
 
     RingDelay line;
     DelayTimeFade time;

@@ -6,6 +6,12 @@
 
 OversampledDynamics::OversampledDynamics()
 {
+    for (int i = 0; i < fadeInSamples; ++i)
+    {
+        const auto position = static_cast<float> (i) / fadeInSamples;
+        fadeInCurve[static_cast<size_t> (i)] = 0.5f * (1.0f - std::cos (juce::MathConstants<float>::pi * position));
+    }
+
     for (int setting = 1; setting < numSettings; ++setting)
     {
         paths[static_cast<size_t> (setting)].resampler = std::make_unique<Resampler> (setting);
@@ -163,17 +169,17 @@ void OversampledDynamics::restart (Path& path) noexcept
 }
 
 // A raised-cosine fade over the first samples after a fresh start; afterwards the input as it is.
-const float* OversampledDynamics::fadedIn (Path& path, int channel, const float* input, int numSamples) noexcept
+// The curve is worked out once: a cosine per sample made the crossover's first block the dearest.
+const float* OversampledDynamics::fadedIn (Path& path, int channel, const float* input, int numSamples) const noexcept
 {
     if (path.freshSamples >= fadeInSamples)
         return input;
 
     auto* faded = path.fadingInput.getWritePointer (channel);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto position = juce::jmin (1.0f, static_cast<float> (path.freshSamples + i) / fadeInSamples);
-        faded[i] = input[i] * 0.5f * (1.0f - std::cos (juce::MathConstants<float>::pi * position));
-    }
+    const auto fading = juce::jmin (numSamples, fadeInSamples - path.freshSamples);
+    for (int i = 0; i < fading; ++i)
+        faded[i] = input[i] * fadeInCurve[static_cast<size_t> (path.freshSamples + i)];
+    std::copy (input + fading, input + numSamples, faded + fading);
     return faded;
 }
 

@@ -73,9 +73,10 @@ private:
     float runResampled (Path& path, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void startCrossover (int setting, const DynamicsSettings& settings) noexcept;
     static void restart (Path& path) noexcept;
-    static const float* fadedIn (Path& path, int channel, const float* input, int numSamples) noexcept;
+    const float* fadedIn (Path& path, int channel, const float* input, int numSamples) const noexcept;
 
     std::array<Path, numSettings> paths;
+    std::array<float, fadeInSamples> fadeInCurve {}; // the fade's gain at each of its samples
     Glide crossover; // 0: all `outgoing`, 1: all `active`
     juce::AudioBuffer<float> outgoingBuffer;
     int active = 0, outgoing = -1, wanted = 0, maximumBlock = 1;
