@@ -1,10 +1,13 @@
 /* The live graph's two plain JACK clients.
  *
- *   lumbra-jack-probe source NAME TARGET SECONDS
+ *   lumbra-jack-probe source NAME TARGET SECONDS [SETTLE]
  *       Feeds white noise (-12 dBFS peak, its own seed per channel) into TARGET's first two audio
- *       inputs and takes TARGET's first two audio outputs back. Once connected it listens SECONDS of
- *       the server's time, then prints one line: frames heard, xruns the server reported, samples
- *       that were not finite, the peak, and whether it ever lost the connection; exit 0 when done.
+ *       inputs and takes TARGET's first two audio outputs back. Once connected it lets the graph run
+ *       SETTLE seconds unheard (0 by default: the client's own start-up, such as an app opening its
+ *       window, is not what is measured), then listens SECONDS of the server's time and prints one
+ *       line: frames heard, xruns the server reported and when (seconds on the machine's monotonic
+ *       clock, which every graph on it shares), samples that were not finite, and the peak; exit 0
+ *       when done.
  *   lumbra-jack-probe thru NAME
  *       Copies its two inputs to its two outputs, the plain client the plug-in is compared with.
  *
@@ -20,9 +23,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
-enum { channels = 2 };
+enum { channels = 2, timesKept = 256 };
 
 static jack_client_t* client;
 static jack_port_t* inputs[channels];
@@ -34,6 +38,7 @@ static atomic_int listening;       /* set once connected: from then on the block
 static atomic_llong framesHeard;
 static atomic_llong notFinite;
 static atomic_int xruns;
+static double xrunTimes[timesKept]; /* written by the notification thread, read after it stops */
 static atomic_int quitAsked;
 static float peakHeard;            /* written by the process thread only, read after it stops */
 
@@ -83,8 +88,15 @@ static int process (jack_nframes_t frames, void* unused)
 static int countXrun (void* unused)
 {
     (void) unused;
-    if (atomic_load (&listening))
-        atomic_fetch_add (&xruns, 1);
+    if (! atomic_load (&listening))
+        return 0;
+
+    /* One stall of the machine reaches every graph at once, as one or several notifications. */
+    struct timespec now;
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    const int index = atomic_fetch_add (&xruns, 1);
+    if (index < timesKept)
+        xrunTimes[index] = (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
     return 0;
 }
 
@@ -162,7 +174,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3 || (strcmp (argv[1], "source") == 0 && argc < 5))
     {
-        fprintf (stderr, "usage: %s source NAME TARGET SECONDS | thru NAME\n", argv[0]);
+        fprintf (stderr, "usage: %s source NAME TARGET SECONDS [SETTLE] | thru NAME\n", argv[0]);
         return 2;
     }
 
@@ -206,6 +218,9 @@ int main (int argc, char** argv)
     }
 
     const long long wanted = (long long) (atof (argv[4]) * jack_get_sample_rate (client));
+    const double settleSeconds = argc > 5 ? atof (argv[5]) : 0.0;
+    for (double waited = 0.0; waited < settleSeconds && ! atomic_load (&quitAsked); waited += 0.05)
+        usleep (50000);
     atomic_store (&listening, 1);
 
     while (atomic_load (&framesHeard) < wanted && ! atomic_load (&quitAsked))
@@ -213,8 +228,11 @@ int main (int argc, char** argv)
 
     atomic_store (&listening, 0);
     jack_deactivate (client);
-    printf ("frames=%lld xruns=%d nonfinite=%lld peak=%.6f rate=%u\n", atomic_load (&framesHeard), atomic_load (&xruns),
-            atomic_load (&notFinite), peakHeard, (unsigned) jack_get_sample_rate (client));
+    printf ("frames=%lld xruns=%d xruntimes=", atomic_load (&framesHeard), atomic_load (&xruns));
+    for (int i = 0; i < atomic_load (&xruns) && i < timesKept; ++i)
+        printf ("%s%.4f", i > 0 ? "," : "", xrunTimes[i]);
+    printf ("%s nonfinite=%lld peak=%.6f rate=%u\n", atomic_load (&xruns) > 0 ? "" : "-", atomic_load (&notFinite),
+            peakHeard, (unsigned) jack_get_sample_rate (client));
     jack_client_close (client);
     return atomic_load (&framesHeard) >= wanted ? 0 : 1;
 }
