@@ -243,30 +243,33 @@ void VelbrinLumbraProcessor::applyBlend (juce::AudioBuffer<float>& buffer, int n
     if (blendRestsAtFull())
         return;
 
-    const auto start = blendAmount;
-
-    for (int channel = 0; channel < numChannels; ++channel)
+    if (! blendAmount.isSmoothing())
     {
-        blendAmount = start;
-        auto* out = buffer.getWritePointer (channel);
-        const auto* dryIn = dryBuffer.getReadPointer (channel);
+        const auto wet = blendAmount.getTargetValue();
+        const auto dry = 1.0f - wet;
 
-        if (! blendAmount.isSmoothing())
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto wet = blendAmount.getTargetValue();
-            const auto dry = 1.0f - wet;
+            auto* out = buffer.getWritePointer (channel);
+            const auto* dryIn = dryBuffer.getReadPointer (channel);
 
             for (int i = 0; i < numSamples; ++i)
                 out[i] = dry * dryIn[i] + wet * out[i];
-            continue;
         }
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto wet = blendAmount.getNextValue();
-            out[i] = (1.0f - wet) * dryIn[i] + wet * out[i];
-        }
+        return;
     }
+
+    forEachGlideRun (blendAmount, numSamples, [&] (const float* wet, int start, int count)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* out = buffer.getWritePointer (channel) + start;
+            const auto* dryIn = dryBuffer.getReadPointer (channel) + start;
+
+            for (int i = 0; i < count; ++i)
+                out[i] = (1.0f - wet[i]) * dryIn[i] + wet[i] * out[i];
+        }
+    });
 }
 
 // While idle nothing runs and the output is silence (or the input, in bypass). Every block still

@@ -8,20 +8,17 @@
 inline void crossfadeInPlace (const juce::AudioBuffer<float>& from, juce::AudioBuffer<float>& to, Glide& fade,
                               int numChannels, int numSamples) noexcept
 {
-    const auto start = fade;
-
-    for (int channel = 0; channel < numChannels; ++channel)
+    forEachGlideRun (fade, numSamples, [&] (const float* f, int start, int count)
     {
-        fade = start;
-        const auto* a = from.getReadPointer (channel);
-        auto* b = to.getWritePointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto f = fade.getNextValue();
-            b[i] = (1.0f - f) * a[i] + f * b[i];
+            const auto* a = from.getReadPointer (channel) + start;
+            auto* b = to.getWritePointer (channel) + start;
+
+            for (int i = 0; i < count; ++i)
+                b[i] = (1.0f - f[i]) * a[i] + f[i] * b[i];
         }
-    }
+    });
 }
 
 // Copies the first numChannels x numSamples of a block into a scratch buffer.

@@ -239,6 +239,24 @@ void glideTo (GlideType& glide, float target, bool jump) noexcept
         glide.setTargetValue (target);
 }
 
+// Takes a glide's next numSamples values a run at a time, each run filled once (the very values
+// getNextValue() gives) and handed to `apply (values, start, count)`, which every channel reads:
+// a glide worked out again per channel and per sample costs more than the path it scales. Runs fit
+// on the stack.
+template <typename GlideType, typename Apply>
+void forEachGlideRun (GlideType& glide, int numSamples, Apply&& apply) noexcept
+{
+    constexpr int runLength = 64;
+    float values[runLength];
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto count = juce::jmin (runLength, numSamples - start);
+        glide.fill (values, count);
+        apply (static_cast<const float*> (values), start, count);
+    }
+}
+
 // Whether a glide rests on zero: the path it scales is silent and need not run.
 template <typename GlideType>
 bool restsAtZero (const GlideType& glide) noexcept

@@ -252,16 +252,11 @@ void SpaceStage::feedFromSend (ReturnBuses& buses) noexcept
     if (! feed.isSmoothing())
         return;
 
-    const auto start = feed;
-
-    for (int channel = 0; channel < buses.numChannels; ++channel)
+    forEachGlideRun (feed, buses.numSamples, [&buses] (const float* gains, int start, int count)
     {
-        feed = start;
-        auto* wet = buses.wet.getWritePointer (channel);
-
-        for (int i = 0; i < buses.numSamples; ++i)
-            wet[i] *= feed.getNextValue();
-    }
+        for (int channel = 0; channel < buses.numChannels; ++channel)
+            juce::FloatVectorOperations::multiply (buses.wet.getWritePointer (channel) + start, gains, count);
+    });
 }
 
 void SpaceStage::addReturn (ReturnBuses& buses) noexcept
@@ -273,15 +268,10 @@ void SpaceStage::addReturn (ReturnBuses& buses) noexcept
         return;
     }
 
-    const auto start = level;
-
-    for (int channel = 0; channel < buses.numChannels; ++channel)
+    forEachGlideRun (level, buses.numSamples, [&buses] (const float* gains, int start, int count)
     {
-        level = start;
-        const auto* wet = buses.wet.getReadPointer (channel);
-        auto* out = buses.main.getWritePointer (channel);
-
-        for (int i = 0; i < buses.numSamples; ++i)
-            out[i] += level.getNextValue() * wet[i];
-    }
+        for (int channel = 0; channel < buses.numChannels; ++channel)
+            juce::FloatVectorOperations::addWithMultiply (buses.main.getWritePointer (channel) + start, gains,
+                                                          buses.wet.getReadPointer (channel) + start, count);
+    });
 }

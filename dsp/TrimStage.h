@@ -27,20 +27,12 @@ public:
             return;
         }
 
-        // One gain per sample, shared by every channel, taken in slices that fit on the stack.
-        constexpr size_t sliceLength = 64;
-        float gains[sliceLength];
-
-        for (size_t start = 0; start < block.getNumSamples(); start += sliceLength)
+        // One gain per sample, shared by every channel.
+        forEachGlideRun (gain, static_cast<int> (block.getNumSamples()), [&block] (const float* gains, int start, int count)
         {
-            const auto length = juce::jmin (sliceLength, block.getNumSamples() - start);
-            for (size_t i = 0; i < length; ++i)
-                gains[i] = gain.getNextValue();
-
             for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-                juce::FloatVectorOperations::multiply (block.getChannelPointer (channel) + start, gains,
-                                                       static_cast<int> (length));
-        }
+                juce::FloatVectorOperations::multiply (block.getChannelPointer (channel) + start, gains, count);
+        });
     }
 
 private:

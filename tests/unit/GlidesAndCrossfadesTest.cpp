@@ -1,3 +1,4 @@
+#include "dsp/Crossfade.h"
 #include "dsp/Glide.h"
 #include "plugin/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
@@ -259,4 +260,38 @@ TEST (Glides, ARunFilledAtOnceIsTheCourseOfOneAtATime)
             EXPECT_EQ (filled.getCurrentValue(), single.getCurrentValue());
         }
     }
+}
+
+// A crossfade takes its course a run at a time for all channels at once: every channel, and every
+// sample of a block longer than a run, crosses with the value one step of the glide gives there.
+TEST (Crossfades, EveryChannelCrossesAlongTheSameCourse)
+{
+    constexpr int numChannels = 3, numSamples = 150;
+    Glide fade, course;
+    prepareGlide (fade, rate, 0.0f);
+    prepareGlide (course, rate, 0.0f);
+    fade.setTargetValue (1.0f);
+    course.setTargetValue (1.0f);
+
+    for (int blockIndex = 0; blockIndex < 8; ++blockIndex)
+    {
+        juce::AudioBuffer<float> from (numChannels, numSamples), to (numChannels, numSamples);
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            juce::FloatVectorOperations::fill (from.getWritePointer (channel), 1.0f + (float) channel, numSamples);
+            juce::FloatVectorOperations::fill (to.getWritePointer (channel), -2.0f - (float) channel, numSamples);
+        }
+
+        crossfadeInPlace (from, to, fade, numChannels, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto f = course.getNextValue();
+            for (int channel = 0; channel < numChannels; ++channel)
+                ASSERT_EQ (to.getSample (channel, i), (1.0f - f) * (1.0f + (float) channel) + f * (-2.0f - (float) channel))
+                    << "block " << blockIndex << ", channel " << channel << ", sample " << i;
+        }
+        EXPECT_EQ (fade.isSmoothing(), course.isSmoothing());
+    }
+    EXPECT_FALSE (fade.isSmoothing()); // 1200 samples: the 960-sample fade has landed
 }
