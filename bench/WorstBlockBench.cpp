@@ -332,6 +332,9 @@ void printConfig (const Config& config, int rounds, double nsPerCycle, const std
     // Steady noise stays first whatever is picked: every ratio is taken against it.
     list.erase (std::remove_if (list.begin() + 1, list.end(), [&only] (const Scenario& s) { return s.name.find (only) == std::string::npos; }),
                 list.end());
+    // Measured first, steady noise ran slow now and then (its median up to a quarter above every
+    // other scenario's at 48 kHz / 32, lowering every ratio of that column): one round unmeasured.
+    runner.run (list.front());
     std::vector<Result> results;
     for (const auto& scenario : list)
         results.push_back (runner.run (scenario));
