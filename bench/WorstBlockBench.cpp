@@ -4,7 +4,8 @@
 // strip fed the same samples; per block index the smallest time seen counts, so a preemption on a
 // shared machine (which hits one run, not all) does not. It prints the median and worst block of
 // each scenario against the median block of steady noise at the same rate and block size (an
-// Oversample change also against steady noise at the setting it moves to).
+// Oversample change also against steady noise at the setting it moves to), and the page faults of
+// the worst block where it had any, so a first touch of memory is told from a cold cache.
 //
 // Then many instances in one thread, block by block as a host runs them, and the memory each holds.
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <x86intrin.h>
 
 namespace
@@ -39,6 +41,13 @@ inline std::uint64_t cycles() noexcept
     const auto now = __rdtsc();
     _mm_lfence();
     return now;
+}
+
+long pageFaults() noexcept
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 double nanosecondsPerCycle()
@@ -98,6 +107,7 @@ struct Result
 {
     double medianNs = 0, worstNs = 0;
     int worstBlock = 0, idleEntryBlock = -1;
+    long worstFaults = 0; // page faults of the worst block, the fewest any run saw
     double entryNs = 0, worstFromEntryNs = 0; // the idle entry block, and the worst from it on
 };
 
@@ -117,6 +127,7 @@ public:
     {
         const auto blocks = static_cast<int> (scenario.seconds * config.rate) / config.block;
         std::vector<double> fastest (static_cast<size_t> (blocks), 1.0e300);
+        std::vector<long> fewestFaults (static_cast<size_t> (blocks), 1L << 40);
         Result result;
 
         for (int round = 0; round < rounds; ++round)
@@ -138,9 +149,12 @@ public:
                 if (scenario.beforeBlock)
                     scenario.beforeBlock (processor, index, config);
 
+                const auto faultsBefore = pageFaults();
                 const auto begin = cycles();
                 processor.processBlock (block, midi);
                 const auto spent = static_cast<double> (cycles() - begin) * nsPerCycle;
+                auto& faults = fewestFaults[static_cast<size_t> (index)];
+                faults = std::min (faults, pageFaults() - faultsBefore);
                 fastest[static_cast<size_t> (index)] = std::min (fastest[static_cast<size_t> (index)], spent);
 
                 const auto idle = processor.idling.load();
@@ -156,6 +170,7 @@ public:
         const auto worst = std::max_element (fastest.begin(), fastest.end());
         result.worstNs = *worst;
         result.worstBlock = static_cast<int> (worst - fastest.begin());
+        result.worstFaults = fewestFaults[static_cast<size_t> (result.worstBlock)];
         if (result.idleEntryBlock >= 0)
         {
             result.entryNs = fastest[static_cast<size_t> (result.idleEntryBlock)];
@@ -349,6 +364,8 @@ void printConfig (const Config& config, int rounds, double nsPerCycle, const std
         const auto& r = results[i];
         const auto ratio = r.worstNs / steady;
         std::printf ("%-52s %10.0f %10.0f %8d %9.2fx", list[i].name.c_str(), r.medianNs, r.worstNs, r.worstBlock, ratio);
+        if (r.worstFaults > 0)
+            std::printf ("  (%ld page faults)", r.worstFaults);
         if (list[i].movesTo)
         {
             auto steadyThere = named ("steady");
