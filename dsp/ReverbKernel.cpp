@@ -115,7 +115,7 @@ void ReverbKernel::setParameters (const Parameters& newParameters) noexcept
         return;
 
     parametersTaken = true;
-    glideRowsAtTargets = false;
+    atRest = false;
     const auto wet = newParameters.wetLevel * 3.0f;
     glides.dry.setTargetValue (newParameters.dryLevel * 2.0f);
     glides.wet1.setTargetValue (0.5f * wet * (1.0f + newParameters.width));
@@ -135,7 +135,7 @@ void ReverbKernel::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* glide : { &glides.damping, &glides.feedback, &glides.dry, &glides.wet1, &glides.wet2 })
         glide->reset (spec.sampleRate, glideSeconds);
 
-    glideRowsAtTargets = false;
+    atRest = false;
     longestRun = maximumRun;
 
     for (const auto& lines : combs)
@@ -204,7 +204,7 @@ void ReverbKernel::processStereo (float* left, float* right, int numSamples) noe
 
 void ReverbKernel::takeGlideStep (int i) noexcept
 {
-    glideRowsAtTargets = false;
+    atRest = false;
     damping[i] = glides.damping.getNextValue();
     feedback[i] = glides.feedback.getNextValue();
     dry[i] = glides.dry.getNextValue();
@@ -237,12 +237,25 @@ void ReverbKernel::takeInput (const float* l, const float* r, int numSamples) no
 // Each side: its own wet x wet1, plus the other side's x wet2, plus its dry signal x dry.
 void ReverbKernel::mixStereo (float* l, float* r, int numSamples) const noexcept
 {
+    if (atRest)
+        mixStereoRun<true> (l, r, numSamples);
+    else
+        mixStereoRun<false> (l, r, numSamples);
+}
+
+template <bool resting>
+void ReverbKernel::mixStereoRun (float* l, float* r, int numSamples) const noexcept
+{
+    const auto restingWet1 = _mm_set1_ps (targets.wet1), restingWet2 = _mm_set1_ps (targets.wet2),
+               restingDry = _mm_set1_ps (targets.dry);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
         const auto outL = _mm_load_ps (wetL + i), outR = _mm_load_ps (wetR + i);
-        const auto w1 = _mm_load_ps (wet1 + i), w2 = _mm_load_ps (wet2 + i), d = _mm_load_ps (dry + i);
+        const auto w1 = resting ? restingWet1 : _mm_load_ps (wet1 + i);
+        const auto w2 = resting ? restingWet2 : _mm_load_ps (wet2 + i);
+        const auto d = resting ? restingDry : _mm_load_ps (dry + i);
         const auto mixedL = _mm_add_ps (_mm_add_ps (_mm_mul_ps (outL, w1), _mm_mul_ps (outR, w2)), _mm_mul_ps (_mm_loadu_ps (l + i), d));
         const auto mixedR = _mm_add_ps (_mm_add_ps (_mm_mul_ps (outR, w1), _mm_mul_ps (outL, w2)), _mm_mul_ps (_mm_loadu_ps (r + i), d));
         _mm_storeu_ps (l + i, mixedL);
@@ -252,8 +265,9 @@ void ReverbKernel::mixStereo (float* l, float* r, int numSamples) const noexcept
     for (; i < numSamples; ++i)
     {
         const auto outL = wetL[i], outR = wetR[i];
-        l[i] = outL * wet1[i] + outR * wet2[i] + l[i] * dry[i];
-        r[i] = outR * wet1[i] + outL * wet2[i] + r[i] * dry[i];
+        const auto w1 = resting ? targets.wet1 : wet1[i], w2 = resting ? targets.wet2 : wet2[i], d = resting ? targets.dry : dry[i];
+        l[i] = outL * w1 + outR * w2 + l[i] * d;
+        r[i] = outR * w1 + outL * w2 + r[i] * d;
     }
 }
 
@@ -272,15 +286,14 @@ void ReverbKernel::processMono (float* samples, int numSamples) noexcept
         runAllPasses (0, wetL, n);
 
         for (int i = 0; i < n; ++i)
-            s[i] = wetL[i] * wet1[i] + s[i] * dry[i];
+            s[i] = atRest ? wetL[i] * targets.wet1 + s[i] * targets.dry : wetL[i] * wet1[i] + s[i] * dry[i];
 
         start += n;
     }
 }
 
 // The glides' values for the run, one per sample, as the sample-by-sample reverb reads them
-// (mono reads no second wet gain). Once every glide has arrived, the rows hold the targets for a
-// whole run and are left as they are until a glide moves again.
+// (mono reads no second wet gain). Once every glide has arrived, their targets, taken once.
 void ReverbKernel::fillGlides (int numSamples, bool stereo) noexcept
 {
     const auto moving = glides.damping.isSmoothing() || glides.feedback.isSmoothing() || glides.dry.isSmoothing()
@@ -288,13 +301,15 @@ void ReverbKernel::fillGlides (int numSamples, bool stereo) noexcept
 
     if (! moving)
     {
-        if (glideRowsAtTargets)
-            return;
+        if (! atRest)
+            targets = { glides.damping.getTargetValue(), glides.feedback.getTargetValue(), glides.dry.getTargetValue(),
+                        glides.wet1.getTargetValue(), glides.wet2.getTargetValue() };
 
-        numSamples = maximumRun;
-        stereo = true;
-        glideRowsAtTargets = true;
+        atRest = true;
+        return;
     }
+
+    atRest = false;
 
     fill (glides.damping, damping, numSamples);
     fill (glides.feedback, feedback, numSamples);
@@ -321,9 +336,9 @@ void ReverbKernel::runCombs (int numChannels, int numSamples) noexcept
     }
 
     if (numChannels == 2)
-        dampCombs<4> (numSamples);
+        atRest ? dampCombs<4, true> (numSamples) : dampCombs<4, false> (numSamples);
     else
-        dampCombs<2> (numSamples);
+        atRest ? dampCombs<2, true> (numSamples) : dampCombs<2, false> (numSamples);
 
     for (int channel = 0; channel < numChannels; ++channel)
         for (int k = 0; k < numCombs; ++k)
@@ -350,10 +365,11 @@ void ReverbKernel::sumCombs (float* const* outputs, float* sum, int numSamples) 
 // transposed, so each step of the filter is one register holding the same sample of four combs,
 // and the registers of all the combs take each step in turn, so their filters overlap instead of
 // waiting on one another.
-template <int numGroups>
+template <int numGroups, bool resting>
 void ReverbKernel::dampCombs (int numSamples) noexcept
 {
     const auto one = _mm_set1_ps (1.0f);
+    const auto restingDamping = _mm_set1_ps (targets.damping), restingFeedback = _mm_set1_ps (targets.feedback);
     __m128 last[numGroups];
 
     for (int g = 0; g < numGroups; ++g)
@@ -361,9 +377,10 @@ void ReverbKernel::dampCombs (int numSamples) noexcept
 
     auto step = [&] (__m128 output, __m128& state, int i)
     {
-        const auto damp = _mm_set1_ps (damping[i]);
+        const auto damp = resting ? restingDamping : _mm_set1_ps (damping[i]);
+        const auto fedBack = resting ? restingFeedback : _mm_set1_ps (feedback[i]);
         state = undenormalised (_mm_add_ps (_mm_mul_ps (output, _mm_sub_ps (one, damp)), _mm_mul_ps (state, damp)));
-        return undenormalised (_mm_add_ps (_mm_set1_ps (input[i]), _mm_mul_ps (state, _mm_set1_ps (feedback[i]))));
+        return undenormalised (_mm_add_ps (_mm_set1_ps (input[i]), _mm_mul_ps (state, fedBack)));
     };
 
     int i = 0;

@@ -97,10 +97,12 @@ private:
     int runLength (int remaining) const noexcept { return juce::jmin (remaining, longestRun); }
     void takeInput (const float* l, const float* r, int numSamples) noexcept;
     void mixStereo (float* l, float* r, int numSamples) const noexcept;
+    template <bool resting>
+    void mixStereoRun (float* l, float* r, int numSamples) const noexcept;
     void fillGlides (int numSamples, bool stereo) noexcept;
     void runCombs (int numChannels, int numSamples) noexcept;
     static void sumCombs (float* const* outputs, float* sum, int numSamples) noexcept;
-    template <int numGroups>
+    template <int numGroups, bool resting>
     void dampCombs (int numSamples) noexcept;
     void runAllPasses (int channel, float* signal, int numSamples) noexcept;
 
@@ -108,7 +110,13 @@ private:
     bool parametersTaken = false;
     float gain = 0.015f;
     Glides glides;
-    bool glideRowsAtTargets = false; // the rows below hold the glides' targets for a whole run
+    // Once every glide has arrived, runs read the targets here in place of the rows below: a
+    // resting reverb then touches one cache line for its glides, not five rows each run.
+    bool atRest = false;
+    struct
+    {
+        float damping, feedback, dry, wet1, wet2;
+    } targets {};
     int longestRun = maximumRun; // no longer than the shortest line
     std::array<std::array<Line, numCombs>, 2> combs;
     std::array<std::array<Line, numAllPasses>, 2> allPasses;
