@@ -1,18 +1,10 @@
 #include "tools/host/PluginLoader.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> instantiate (std::unique_ptr<juce::AudioPluginFormat> format,
-                                                        const juce::PluginDescription& description,
-                                                        double sampleRate, int blockSize, juce::String& error)
-{
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (format.release());
-    return formats.createPluginInstance (description, sampleRate, blockSize, error);
-}
-
 // JUCE's LV2 hosting always reads ~/.lv2 first, and of two bundles with one URI lilv keeps the
 // first it read: an installed copy would hide the bundle asked for. HOME points elsewhere while the
 // format reads its default folders, so that only the named bundle's folder provides the plug-in.
@@ -70,28 +62,26 @@ juce::String lv2PluginUriOf (const juce::File& bundle)
     return open >= 0 ? manifest.substring (open + 1, close) : juce::String();
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (const juce::File& bundle, double sampleRate,
-                                                          int blockSize, juce::String& error)
+std::optional<FoundPlugin> findVst3Plugin (const juce::File& bundle, juce::String& error)
 {
     if (! bundle.exists())
     {
         error = "no plug-in at " + bundle.getFullPathName();
-        return nullptr;
+        return std::nullopt;
     }
 
-    const auto description = describeVst3Plugin (bundle);
+    auto description = describeVst3Plugin (bundle);
 
     if (description == nullptr)
     {
         error = "no VST3 plug-in found in " + bundle.getFullPathName();
-        return nullptr;
+        return std::nullopt;
     }
 
-    return instantiate (std::make_unique<juce::VST3PluginFormat>(), *description, sampleRate, blockSize, error);
+    return FoundPlugin { std::make_unique<juce::VST3PluginFormat>(), *description };
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bundle, double sampleRate,
-                                                         int blockSize, juce::String& error)
+std::optional<FoundPlugin> findLv2Plugin (const juce::File& bundle, juce::String& error)
 {
     const auto uri = lv2PluginUriOf (bundle);
 
@@ -99,7 +89,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bund
     {
         error = bundle.isDirectory() ? "no LV2 plug-in declared in " + bundle.getFullPathName()
                                      : "no plug-in at " + bundle.getFullPathName();
-        return nullptr;
+        return std::nullopt;
     }
 
     auto format = [&]
@@ -116,15 +106,40 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bund
     if (found.isEmpty())
     {
         error = "the LV2 plug-in " + uri + " in " + bundle.getFullPathName() + " cannot be loaded";
-        return nullptr;
+        return std::nullopt;
     }
 
-    return instantiate (std::move (format), *found.getFirst(), sampleRate, blockSize, error);
+    return FoundPlugin { std::move (format), *found.getFirst() };
+}
+
+std::optional<FoundPlugin> findPlugin (const juce::File& bundle, juce::String& error)
+{
+    return isLv2Bundle (bundle) ? findLv2Plugin (bundle, error) : findVst3Plugin (bundle, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> FoundPlugin::instantiate (double sampleRate, int blockSize,
+                                                                    juce::String& error) const
+{
+    return format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (const juce::File& bundle, double sampleRate,
+                                                          int blockSize, juce::String& error)
+{
+    const auto found = findVst3Plugin (bundle, error);
+    return found.has_value() ? found->instantiate (sampleRate, blockSize, error) : nullptr;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bundle, double sampleRate,
+                                                         int blockSize, juce::String& error)
+{
+    const auto found = findLv2Plugin (bundle, error);
+    return found.has_value() ? found->instantiate (sampleRate, blockSize, error) : nullptr;
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize,
                                                        juce::String& error)
 {
-    return isLv2Bundle (bundle) ? loadLv2Plugin (bundle, sampleRate, blockSize, error)
-                                : loadVst3Plugin (bundle, sampleRate, blockSize, error);
+    const auto found = findPlugin (bundle, error);
+    return found.has_value() ? found->instantiate (sampleRate, blockSize, error) : nullptr;
 }
