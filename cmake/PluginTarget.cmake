@@ -22,6 +22,7 @@ juce_add_plugin(VelbriLabsLumbra
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 set(LUMBRA_SOURCES
+    plugin/MessageThreadHold.cpp
     plugin/PluginProcessor.cpp
     plugin/ParameterLayout.cpp
     plugin/ParameterHandles.cpp

@@ -27,7 +27,8 @@ juce::Image decodeImage (const void* data, int size)
 } // namespace
 
 VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
-    : AudioProcessorEditor (processor)
+    : MessageThreadHold (HeldFromTheStart {})
+    , AudioProcessorEditor (processor)
     , processorRef (processor)
     , lookAndFeel (editorAccents)
 {
@@ -91,10 +92,12 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     setSize (defaultWidth, defaultHeight);
     setResizable (true, true);
     startTimer (refreshIntervalMs);
+    letGo();
 }
 
 VelbrinLumbraEditor::~VelbrinLumbraEditor()
 {
+    hold();
     stopTimer();
     setLookAndFeel (nullptr);
 }

@@ -4,6 +4,7 @@
 #include "editor/BackgroundCache.h"
 #include "editor/HeaderActions.h"
 #include "editor/SliderBinding.h"
+#include "plugin/MessageThreadHold.h"
 #include "ui/VelbriChoiceBox.h"
 #include "ui/VelbriGainReductionMeter.h"
 #include "editor/PresetBar.h"
@@ -31,8 +32,9 @@ struct ModuleBounds;
 // character selectors, the tempo panel and the level meters. It holds no parameter value of its
 // own: faders, knobs, switches and the Oversample box are bound through attachments, the
 // selectors and the tempo panel talk to the processor directly, and a 33 ms timer brings the
-// displays up to date.
-class VelbrinLumbraEditor : public juce::AudioProcessorEditor, public juce::Timer
+// displays up to date. Like the processor, it is built and torn down with the message thread held,
+// for hosts that open or close it from another thread.
+class VelbrinLumbraEditor : private MessageThreadHold, public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     explicit VelbrinLumbraEditor (VelbrinLumbraProcessor& processor);

@@ -5,7 +5,8 @@
 #include "plugin/ParamIDs.h"
 
 VelbrinLumbraProcessor::VelbrinLumbraProcessor()
-    : AudioProcessor (BusesProperties()
+    : MessageThreadHold (HeldFromTheStart {}),
+      AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMETERS", createParameterLayout (syncView))
@@ -22,11 +23,14 @@ VelbrinLumbraProcessor::VelbrinLumbraProcessor()
     parameters.addParameterListener (ParamIDs::compOversample, this);
     reportLatency();
     startTimerHz (20);
+    letGo(); // the timers (the parameters' own among them) may run from here on
 }
 
-// The parameters outlive this object's members: their text stops reading them first.
+// The parameters outlive this object's members: their text stops reading them first. The message
+// thread stays held until the last part is gone.
 VelbrinLumbraProcessor::~VelbrinLumbraProcessor()
 {
+    hold();
     stopTimer();
     syncView->detach();
     parameters.removeParameterListener (ParamIDs::compOversample, this);

@@ -7,6 +7,7 @@
 #include "dsp/TrimStage.h"
 #include "plugin/AbCompare.h"
 #include "plugin/EditHistory.h"
+#include "plugin/MessageThreadHold.h"
 #include "plugin/ParameterHandles.h"
 #include "plugin/PresetSession.h"
 #include "plugin/SyncView.h"
@@ -16,7 +17,11 @@
 #include <atomic>
 #include <functional>
 
-class VelbrinLumbraProcessor : public juce::AudioProcessor,
+// Built and torn down with the plug-in's message thread held (MessageThreadHold, the first base, so
+// it is let go only after every other part is gone): hosts make and free instances on threads of
+// their own, while that thread runs the timers that read this one.
+class VelbrinLumbraProcessor : private MessageThreadHold,
+                               public juce::AudioProcessor,
                                private juce::AudioProcessorValueTreeState::Listener,
                                private juce::Timer
 {

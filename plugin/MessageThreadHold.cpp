@@ -1,0 +1,40 @@
+#include "plugin/MessageThreadHold.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+void MessageThreadHold::hold()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (lock.has_value() || messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
+        return;
+
+    lock.emplace();
+
+    // The lock's own wait has no time limit; a watchdog ends it after `longestWait`.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool finished = false;
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> guard (mutex);
+        if (! answered.wait_for (guard, longestWait, [&] { return finished; }))
+            lock->abort();
+    });
+
+    gained = lock->tryEnter();
+
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        finished = true;
+    }
+    answered.notify_one();
+    watchdog.join();
+}
+
+void MessageThreadHold::letGo() noexcept
+{
+    lock.reset(); // lets the message thread go on, where it was held
+    gained = false;
+}
