@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 void MessageThreadHold::hold()
@@ -16,12 +17,21 @@ void MessageThreadHold::hold()
     std::mutex mutex;
     std::condition_variable answered;
     bool finished = false;
-    std::thread watchdog ([&]
+    std::thread watchdog;
+    try
     {
-        std::unique_lock<std::mutex> guard (mutex);
-        if (! answered.wait_for (guard, longestWait, [&] { return finished; }))
-            lock->abort();
-    });
+        watchdog = std::thread ([&]
+        {
+            std::unique_lock<std::mutex> guard (mutex);
+            if (! answered.wait_for (guard, longestWait, [&] { return finished; }))
+                lock->abort();
+        });
+    }
+    catch (const std::system_error&)
+    {
+        lock.reset(); // no thread to spare: better unheld than a wait without end
+        return;
+    }
 
     gained = lock->tryEnter();
 
