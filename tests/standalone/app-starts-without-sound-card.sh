@@ -11,23 +11,10 @@ trap 'rm -rf "$work"' EXIT
 
 if [ -z "${LUMBRA_UNDER_XVFB:-}" ]; then
     # Own HOME (the app keeps its settings there); no JACK server may start for it.
-    export HOME="$work/home" LUMBRA_UNDER_XVFB=1 JACK_NO_START_SERVER=1
+    export HOME="$work/home" JACK_NO_START_SERVER=1
     mkdir -p "$HOME"
-    # -noreset: by default the server resets whenever its last client leaves, and refuses
-    # connections meanwhile; each xprop below is a client of its own.
-    exec xvfb-run -a -s "-screen 0 1400x900x24 -noreset" "$0" "$@"
+    exec "$(dirname "$0")/../support/run-under-xvfb.sh" "$0" "$@"
 fi
-
-# The display may take a moment to answer on a busy machine: wait for it (up to 10 s).
-for _ in $(seq 1 50); do
-    xprop -root > /dev/null 2>&1 && break
-    sleep 0.2
-done
-
-# A fresh server lacks the window-manager atoms JUCE looks up; create them once.
-for atom in WM_PROTOCOLS WM_DELETE_WINDOW _NET_WM_PING WM_STATE _MOTIF_WM_HINTS; do
-    xprop -root -f "$atom" 32a -set "$atom" "$atom"
-done
 
 "$app" > "$work/out.txt" 2>&1 &
 pid=$!
