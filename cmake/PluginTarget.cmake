@@ -40,24 +40,6 @@ set(LUMBRA_SOURCES
     plugin/AbCompare.cpp
     plugin/VstPresetFile.cpp
     plugin/UserPresetLibrary.cpp
-    dsp/BlockDriver.cpp
-    dsp/IdleWatch.cpp
-    dsp/ShelfBand.cpp
-    dsp/ShelfCourse.cpp
-    dsp/ToneStage.cpp
-    dsp/DynamicsStage.cpp
-    dsp/OversampledDynamics.cpp
-    dsp/HalfBandStage.cpp
-    dsp/Resampler.cpp
-    dsp/LatencyDelay.cpp
-    dsp/LineMemory.cpp
-    dsp/ReverbKernel.cpp
-    dsp/DelayTimeFade.cpp
-    dsp/NoteValues.cpp
-    dsp/PreDelay.cpp
-    dsp/SpaceStage.cpp
-    dsp/EchoStage.cpp
-    dsp/LevelMeter.cpp
     editor/PluginEditor.cpp
     editor/EditorLayout.cpp
     editor/EditorTempoPanel.cpp

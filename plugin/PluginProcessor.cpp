@@ -15,7 +15,7 @@ VelbrinLumbraProcessor::VelbrinLumbraProcessor()
                       *parameters.getRawParameterValue (ParamIDs::spaceBPreDelaySync), manualBpm, hostSyncEnabled);
 
     // Read once, here, never on the audio thread: tests compare the strip with one that never idles.
-    idleWatch.allow (juce::SystemStats::getEnvironmentVariable ("LUMBRA_NEVER_IDLE", {}).isEmpty());
+    chain.allowIdling (juce::SystemStats::getEnvironmentVariable ("LUMBRA_NEVER_IDLE", {}).isEmpty());
 
     // Undoing or redoing an A/B switch switches again.
     editHistory.switchSlot = [this] (int slot) { abCompare.switchTo (*this, slot); };
@@ -37,22 +37,73 @@ VelbrinLumbraProcessor::~VelbrinLumbraProcessor()
 }
 
 // The latency of the setting asked for, which the chain reaches with that setting's first block.
-// JUCE hands it to the host (VST3: a restart with the latency flag; LV2: the latency port).
+// JUCE hands it to the host (VST3: a restart with the latency flag; LV2: the latency port). Only
+// ever on the message thread; from anywhere else the next timer tick reports it.
 void VelbrinLumbraProcessor::reportLatency()
 {
-    setLatencySamples (dynamics.latencyOf (choiceIndex (params.compOversample)));
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        latencyMayHaveChanged.store (true, std::memory_order_relaxed);
+        return;
+    }
+
+    latencyMayHaveChanged.store (false, std::memory_order_relaxed);
+    setLatencySamples (chain.latencyOf (choiceIndex (params.compOversample)));
 }
 
-// Told at once on the message thread and on any other thread but the audio thread (an LV2 host
-// restores a state on its own).
-void VelbrinLumbraProcessor::parameterChanged (const juce::String&, float)
+void VelbrinLumbraProcessor::parameterChanged (const juce::String&, float) { reportLatency(); }
+
+void VelbrinLumbraProcessor::timerCallback()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread()
-        || juce::Thread::getCurrentThreadId() != audioThread.load (std::memory_order_relaxed))
+    if (latencyMayHaveChanged.load (std::memory_order_relaxed))
         reportLatency();
 }
 
-void VelbrinLumbraProcessor::timerCallback() { reportLatency(); }
+void VelbrinLumbraProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    // The play head is for processBlock only: the tempo as the tempo panel has it.
+    chain.prepare (sampleRate, samplesPerBlock, juce::jmax (1, getTotalNumOutputChannels()), readSettings (syncView->tempo()));
+    startAtSettings.store (true);
+    reportLatency();
+}
+
+void VelbrinLumbraProcessor::releaseResources() {}
+
+void VelbrinLumbraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, false);
+}
+
+// The host's own bypass switch counts as the strip's own.
+void VelbrinLumbraProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+void VelbrinLumbraProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto settings = readSettings (getEffectiveBpm(), hostBypassed);
+    const auto jump = startAtSettings.load (std::memory_order_relaxed) && startAtSettings.exchange (false);
+    duplicateMonoInput (buffer);
+    chain.process (buffer, settings, jump);
+}
+
+// One read of every parameter per block, with the tempo in force (the host's or the tempo panel's)
+// for the echo and the synced pre-delays.
+ChainSettings VelbrinLumbraProcessor::readSettings (double bpm, bool hostBypassed)
+{
+    auto settings = params.read (bpm);
+    settings.bypass = settings.bypass || hostBypassed;
+    return settings;
+}
+
+// A mono input arrives in channel 0 of a stereo buffer: both sides carry it from here on.
+void VelbrinLumbraProcessor::duplicateMonoInput (juce::AudioBuffer<float>& buffer) const
+{
+    if (getMainBusNumInputChannels() == 1 && buffer.getNumChannels() > 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+}
 
 const juce::String VelbrinLumbraProcessor::getName() const { return "VelbriLabs Lumbra"; }
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "dsp/ChainSettings.h"
-#include "dsp/IdleWatch.h"
-#include "dsp/LatencyDelay.h"
-#include "dsp/OversampledDynamics.h"
-#include "dsp/TrimStage.h"
+#include "dsp/Chain.h"
 #include "plugin/AbCompare.h"
 #include "plugin/EditHistory.h"
 #include "plugin/MessageThreadHold.h"
@@ -75,14 +71,14 @@ public:
     // from system start. Tests replace it to tap at exact times.
     std::function<double()> tapClockMs { [] { return juce::Time::getMillisecondCounterHiRes(); } };
 
-    // Peak of the last block in dBFS, floor -100, for the editor's meters. The editor reads each
-    // meter on its own, so the audio thread stores them with no ordering (a plain store).
-    std::atomic<float> inputLevelDb { -100.0f };
-    std::atomic<float> outputLevelDb { -100.0f };
+    // The strip as sound; the processor hands it the parameters, the tempo and the host's bypass.
+    Chain chain;
 
-    // The compressor's largest gain reduction in the last block, in dB (0 or more, makeup left
-    // out); 0 while the dynamics stage is off or the plug-in is bypassed.
-    std::atomic<float> gainReductionDb { 0.0f };
+    // What the chain measured, for the editor's meters (see ChainReadings).
+    std::atomic<float>& inputLevelDb = chain.readings.inputLevelDb;
+    std::atomic<float>& outputLevelDb = chain.readings.outputLevelDb;
+    std::atomic<float>& gainReductionDb = chain.readings.gainReductionDb;
+    std::atomic<bool>& idling = chain.readings.idling;
 
     // The preset the sound was loaded from, saved with the project (message thread).
     PresetSession presetSession;
@@ -93,78 +89,34 @@ public:
     // The A/B compare slots; the other slot is kept in the saved state.
     AbCompare abCompare;
 
-    // Whether the chain idles: its input and every tail have died away, and no stage runs.
-    std::atomic<bool> idling { false };
-
-    // The quiet lines are zeroed after idle entry a slice per idle block, this many samples per
-    // host sample and channel, so no block pays for all of them (tests set it high to zero at once).
-    int idleZerosPerSample = SpreadClear::defaultPerSampleAndChannel;
-    bool isZeroingIdleMemories() const noexcept { return landingSteps > landingStepsAfterHandover || idleZeros.isPending(); }
+    // Tests zero the idle lines at once.
+    int& idleZerosPerSample = chain.idleZerosPerSample;
+    bool isZeroingIdleMemories() const noexcept { return chain.isZeroingIdleMemories(); }
 
 private:
-    double preparedSampleRate = 44100.0;
     double lastTapMs = 0.0;
-
-    TrimStage inputTrim, outputTrim;
-    ToneStage tone;
-    OversampledDynamics dynamics;
-    SpaceStage spaceA { SpaceKind::a }, spaceB { SpaceKind::b };
-    EchoStage echo;
-    Glide blendAmount, chainAmount; // chainAmount: 1 while the chain is heard, 0 in bypass
-    juce::AudioBuffer<float> dryBuffer, sendBuffer, wetBuffer, bypassBuffer;
-    LatencyDelay bypassDelay; // the untouched input, held back as long as the chain's latency
 
     // Set after preparing and after a restore: the next block starts at the settings as they are,
     // with no glide from the values before.
     std::atomic<bool> startAtSettings { true };
-    bool startedUp = false; // the trims' fade in from silence after construction has begun
 
-    // Idles the chain while the input and every tail are silent.
-    IdleWatch idleWatch;
-    SpreadClear idleZeros; // the quiet lines still to be zeroed while the strip idles
-    int landingSteps = 0; // idle entered: the memories are handed over and the glides land over this many of the next blocks
-    static constexpr int handoverSteps = 4, landingStepsAfterHandover = 2;
-    ChainSettings enteredIdleAt;
-    ChainSettings handedSettings; // what the stages were last handed
-
-    // Not part of the host contract: the audio thread's view of the parameters and the
-    // channel count the DSP objects were prepared for.
+    // Not part of the host contract: the audio thread's view of the parameters.
     ParameterHandles params { parameters };
-    int preparedChannels = 2;
 
     void restorePreset (const juce::XmlElement& document);
     double hostBpm();
 
-    // The latency of the "Oversample" setting, told to the host off the audio thread: at once where
-    // the setting changes there, within a timer tick where it changes on the audio thread
-    // (automation), which must not reach the host itself.
+    // The latency of the "Oversample" setting, told to the host on the message thread only: at
+    // once where the setting changes there, within a timer tick where it changes anywhere else (an
+    // audio or worker thread only marks it), as JUCE's latency path takes a lock and posts messages.
     void reportLatency();
-    std::atomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread that last processed a block
+    std::atomic<bool> latencyMayHaveChanged { false };
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
 
-    // Block driver steps (dsp/BlockDriver.cpp).
     ChainSettings readSettings (double bpm, bool hostBypassed = false);
-    void setStageTargets (const ChainSettings& settings, bool jump) noexcept;
     void duplicateMonoInput (juce::AudioBuffer<float>& buffer) const;
-    void publishBypassLevels (const juce::AudioBuffer<float>& buffer);
-    void ensureScratchFits (int numChannels, int numSamples);
     void processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed);
-    void passBypassed (juce::AudioBuffer<float>& buffer);
-    void processChain (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, int numChannels, int numSamples);
-    void takeSnapshot (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
-    bool blendRestsAtFull() const noexcept;
-    void applyBlend (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    bool staysIdle (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump) noexcept;
-    void idleIfSilent (const ChainSettings& settings) noexcept;
-    void wake() noexcept;
-    void zeroSomeIdleMemories (int numChannels, int numSamples) noexcept;
-    bool anyStageHoldsSound() const noexcept;
-    void landAtSettings (const ChainSettings& settings) noexcept;
-    void landFront (const ChainSettings& settings) noexcept;
-    void landReturns (const ChainSettings& settings) noexcept;
-    void finishLanding() noexcept;
-    void handOverQuietMemories (int step) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelbrinLumbraProcessor)
 };

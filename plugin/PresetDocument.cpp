@@ -7,6 +7,10 @@
 namespace
 {
 const juce::Identifier presetVersionKey ("presetVersion");
+
+// The preset format this version writes. A preset of a newer format loads what this version knows
+// of it: a later version only adds parameters.
+constexpr int presetFormat = 1;
 const juce::Identifier presetNameKey ("presetName");
 
 // The whole text must be one finite decimal number: a preset holds only what the plug-in wrote.
@@ -42,7 +46,7 @@ juce::MemoryBlock presetStateBlock (const PresetSetting& setting)
 {
     juce::XmlElement root ("PARAMETERS");
     root.setAttribute (presetNameKey, sanitisePresetName (setting.name));
-    root.setAttribute (presetVersionKey, 1);
+    root.setAttribute (presetVersionKey, presetFormat);
 
     for (const auto& [id, value] : setting.values)
     {
@@ -61,21 +65,35 @@ bool isPresetDocument (const juce::XmlElement& root)
     return root.hasAttribute (presetVersionKey.toString());
 }
 
+// A parameter the preset has no value for (one added after the preset was written) takes its
+// default; a value for an identifier this version does not know is skipped. A value that is present
+// but not a number inside its range refuses the whole preset, as does a document with no value this
+// version knows or no readable format number.
 std::optional<PresetSetting> presetFromDocument (const juce::XmlElement& root,
                                                  const juce::AudioProcessorValueTreeState& parameters,
                                                  juce::String& error)
 {
+    const auto format = readWholeNumber (root.getStringAttribute (presetVersionKey));
+    if (! format.has_value() || *format < 1)
+    {
+        error = "the preset's format is not a number this plug-in writes";
+        return std::nullopt;
+    }
+
     PresetSetting setting { sanitisePresetName (root.getStringAttribute (presetNameKey)), {} };
+    auto valuesFound = 0;
 
     for (const auto& id : soundParameterIds())
     {
         const auto* parameter = parameters.getParameter (id);
-        const auto* saved = findParam (root, id);
+        if (parameter == nullptr)
+            continue;
 
-        if (parameter == nullptr || saved == nullptr)
+        const auto* saved = findParam (root, id);
+        if (saved == nullptr)
         {
-            error = "the preset has no value for " + id;
-            return std::nullopt;
+            setting.values.push_back ({ id, parameter->convertFrom0to1 (parameter->getDefaultValue()) });
+            continue;
         }
 
         const auto value = readWholeNumber (saved->getStringAttribute ("value"));
@@ -88,6 +106,13 @@ std::optional<PresetSetting> presetFromDocument (const juce::XmlElement& root,
         }
 
         setting.values.push_back ({ id, static_cast<float> (*value) });
+        ++valuesFound;
+    }
+
+    if (valuesFound == 0)
+    {
+        error = "the preset has no value for any parameter of this plug-in";
+        return std::nullopt;
     }
 
     return setting;

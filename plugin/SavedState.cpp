@@ -94,6 +94,31 @@ void repairParameterValues (juce::ValueTree& state, juce::AudioProcessorValueTre
             child.setProperty (valueKey, juce::jlimit<double> (range.start, range.end, *saved), nullptr);
     }
 }
+
+// A parameter the saved tree has no value for (a state saved before the parameter existed) takes
+// its default; left alone, the parameter tree would keep the value the instance had before.
+void addMissingDefaults (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+{
+    const juce::Identifier idKey ("id"), valueKey ("value");
+
+    for (auto* hosted : parameters.processor.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (hosted);
+        if (parameter == nullptr)
+            continue;
+
+        auto child = state.getChildWithProperty (idKey, parameter->getParameterID());
+        if (! child.isValid())
+        {
+            child = juce::ValueTree ("PARAM");
+            child.setProperty (idKey, parameter->getParameterID(), nullptr);
+            state.appendChild (child, nullptr);
+        }
+
+        if (! child.hasProperty (valueKey))
+            child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
+}
 } // namespace
 
 // The state block: the parameter tree as XML in JUCE's binary container, with the two tempo
@@ -149,6 +174,7 @@ void VelbrinLumbraProcessor::setStateInformation (const void* data, int sizeInBy
 
     auto state = juce::ValueTree::fromXml (*xml);
     repairParameterValues (state, parameters);
+    addMissingDefaults (state, parameters);
     parameters.replaceState (state);
     presetSession.markRestored (presetName, parameters);
     abCompare.readFrom (compare.get(), *this);

@@ -164,7 +164,6 @@ TEST (PresetFiles, DamagedAndForeignFilesAreRefusedWithTheirReason)
         { "no state chunk", [&] (auto& f) { f[entry (0)] = 'X'; }, "no plug-in state" },
         { "state not ours", [] (auto& f) { f[48] = 'X'; }, "not a readable state" },
         { "state text cut short", [] (auto& f) { f[52] = 40; f[53] = 0; }, "not a readable state" },
-        { "a parameter renamed", [] (auto& f) { f[find (f, "\"lowGain\"") + 1] = 'X'; }, "no value for lowGain" },
         { "a value not a number", [] (auto& f) { f[find (f, "id=\"compAmount\" value=\"") + 23] = 'z'; }, "compAmount is not a number" },
     };
 

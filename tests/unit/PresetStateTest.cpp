@@ -123,14 +123,12 @@ TEST (PresetState, APresetGivenAsAStateChangesTheSoundButNotBypassOrTempo)
 TEST (PresetState, ADamagedPresetGivenAsAStateChangesNothing)
 {
     auto setting = factoryPresets().back().setting;
-    auto missing = setting;
-    missing.values.erase (missing.values.begin() + 3);
     auto outOfRange = setting;
     outOfRange.values[0].value = 30.0f;
     auto notFinite = setting;
     notFinite.values[1].value = std::numeric_limits<float>::quiet_NaN();
 
-    for (const auto* damaged : { &missing, &outOfRange, &notFinite })
+    for (const auto* damaged : { &outOfRange, &notFinite })
     {
         ProcessorHarness harness;
         const auto before = stateOf (*harness.processor);

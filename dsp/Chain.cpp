@@ -1,19 +1,17 @@
-// The audio-thread half of the processor: preparation and the block chain.
+// The chain as the signal flows, block by block, and its idling.
+
+#include "dsp/Chain.h"
 
 #include "dsp/Crossfade.h"
 #include "dsp/InputGuard.h"
 #include "dsp/LevelMeter.h"
-#include "plugin/PluginProcessor.h"
 
-void VelbrinLumbraProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void Chain::prepare (double sampleRate, int maximumBlockSize, int numChannels, const ChainSettings& settings)
 {
-    const auto channels = juce::jmax (1, getTotalNumOutputChannels());
-    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (juce::jmax (1, samplesPerBlock)),
-                                        static_cast<juce::uint32> (channels) };
-    const auto settings = readSettings (syncView->tempo()); // the play head is for processBlock only
-
-    preparedSampleRate = sampleRate;
-    preparedChannels = channels;
+    maximumBlock = juce::jmax (1, maximumBlockSize);
+    preparedChannels = juce::jmax (1, numChannels);
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maximumBlock),
+                                        static_cast<juce::uint32> (preparedChannels) };
 
     inputTrim.prepare (sampleRate);
     outputTrim.prepare (sampleRate);
@@ -23,44 +21,69 @@ void VelbrinLumbraProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     spaceA.prepare (spec, settings.spaceA.type);
     spaceB.prepare (spec, settings.spaceB.type);
     echo.prepare (spec);
-    bypassDelay.prepare (channels, dynamics.latencyOf (OversampledDynamics::numSettings - 1), sampleRate);
+    bypassDelay.prepare (preparedChannels, dynamics.latencyOf (OversampledDynamics::numSettings - 1), sampleRate);
     bypassDelay.setTarget (dynamics.latencyOf (settings.dynamics.oversampling), true);
     prepareGlide (blendAmount, sampleRate, settings.blend);
     prepareGlide (chainAmount, sampleRate, settings.bypass ? 0.0f : 1.0f);
     idleWatch.prepare (sampleRate);
     idleZeros.cancel(); // the lines were sized afresh, as zeros
     landingSteps = 0;
-    idling.store (false);
+    readings.idling.store (false);
 
     for (auto* scratch : { &dryBuffer, &sendBuffer, &wetBuffer, &bypassBuffer })
-        scratch->setSize (channels, static_cast<int> (spec.maximumBlockSize));
-
-    startAtSettings.store (true);
-    reportLatency();
+        scratch->setSize (preparedChannels, maximumBlock);
+    pieceChannels.assign (static_cast<size_t> (preparedChannels), nullptr);
 }
 
-void VelbrinLumbraProcessor::releaseResources() {}
+int Chain::latencyOf (int oversampling) const noexcept { return dynamics.latencyOf (oversampling); }
 
-void VelbrinLumbraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings) noexcept
 {
-    processAudio (buffer, false);
+    if (pieceChannels.empty()) // never prepared: nothing to run the block through
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
+    const auto numSamples = buffer.getNumSamples();
+
+    // Channels beyond those the stages were prepared for carry nothing.
+    for (int channel = numChannels; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (numSamples <= maximumBlock)
+    {
+        processPiece (buffer, settings, startAtSettings);
+        return;
+    }
+
+    // A longer block than the host prepared for: pieces of the prepared size, each a block of its
+    // own (the settings are the same; only the first starts at them). The meters read the whole block.
+    auto inputDb = -100.0f, outputDb = -100.0f, reductionDb = 0.0f;
+
+    for (int start = 0; start < numSamples; start += maximumBlock)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            pieceChannels[static_cast<size_t> (channel)] = buffer.getWritePointer (channel, start);
+
+        juce::AudioBuffer<float> piece (pieceChannels.data(), numChannels, juce::jmin (maximumBlock, numSamples - start));
+        processPiece (piece, settings, startAtSettings && start == 0);
+
+        inputDb = juce::jmax (inputDb, readings.inputLevelDb.load (std::memory_order_relaxed));
+        outputDb = juce::jmax (outputDb, readings.outputLevelDb.load (std::memory_order_relaxed));
+        reductionDb = juce::jmax (reductionDb, readings.gainReductionDb.load (std::memory_order_relaxed));
+    }
+
+    publishLevels (inputDb, outputDb, reductionDb);
 }
 
-void VelbrinLumbraProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Chain::processPiece (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump) noexcept
 {
-    processAudio (buffer, true);
-}
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
+    const auto numSamples = buffer.getNumSamples();
 
-void VelbrinLumbraProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed)
-{
-    juce::ScopedNoDenormals noDenormals;
-    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
-
-    const auto settings = readSettings (getEffectiveBpm(), hostBypassed);
-    const auto jump = startAtSettings.load (std::memory_order_relaxed) && startAtSettings.exchange (false);
-    duplicateMonoInput (buffer);
-
-    if (idleWatch.isIdle() && staysIdle (buffer, settings, jump))
+    if (idleWatch.isIdle() && staysIdle (buffer, settings, jump, numChannels))
         return;
 
     setStageTargets (settings, jump);
@@ -76,27 +99,17 @@ void VelbrinLumbraProcessor::processAudio (juce::AudioBuffer<float>& buffer, boo
     // Fully in bypass nothing runs: every tail, envelope and glide waits where it is.
     if (restsAtZero (chainAmount))
     {
-        passBypassed (buffer);
+        passBypassed (buffer, numChannels);
         return;
     }
 
-    // Channels beyond those the DSP objects were prepared for carry nothing.
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
-    const auto numSamples = buffer.getNumSamples();
-
-    for (int channel = numChannels; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, numSamples);
-
     if (numSamples == 0 || numChannels == 0)
     {
-        inputLevelDb.store (-100.0f, std::memory_order_relaxed);
-        outputLevelDb.store (-100.0f, std::memory_order_relaxed);
-        gainReductionDb.store (0.0f, std::memory_order_relaxed);
+        publishLevels (-100.0f, -100.0f, 0.0f);
         return;
     }
 
     silenceNonFiniteSamples (buffer, numChannels, numSamples);
-    ensureScratchFits (numChannels, numSamples);
 
     // Into or out of bypass, the chain runs and crosses over with the untouched input.
     // The bypass path is the input as late as the chain's output.
@@ -111,25 +124,25 @@ void VelbrinLumbraProcessor::processAudio (juce::AudioBuffer<float>& buffer, boo
         bypassDelay.feed (buffer, numChannels, numSamples);
     }
 
-    processChain (buffer, settings, numChannels, numSamples);
+    processStages (buffer, settings, numChannels, numSamples);
 
     if (crossingBypass)
         crossfadeInPlace (bypassBuffer, buffer, chainAmount, numChannels, numSamples);
 
-    outputLevelDb.store (peakLevelDb (buffer, numSamples), std::memory_order_relaxed);
+    readings.outputLevelDb.store (peakLevelDb (buffer, numSamples), std::memory_order_relaxed);
     idleIfSilent (settings);
 }
 
 // The chain, top to bottom as the signal flows.
-void VelbrinLumbraProcessor::processChain (juce::AudioBuffer<float>& buffer, const ChainSettings& settings,
-                                           int numChannels, int numSamples)
+void Chain::processStages (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, int numChannels,
+                           int numSamples) noexcept
 {
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
                                         static_cast<size_t> (numSamples));
 
     inputTrim.process (settings.inputGain, block);
     const auto inputPeak = peakMagnitude (buffer, numChannels, numSamples);
-    inputLevelDb.store (peakToLevelDb (inputPeak), std::memory_order_relaxed);
+    readings.inputLevelDb.store (peakToLevelDb (inputPeak), std::memory_order_relaxed);
     idleWatch.noteInput (inputPeak, numSamples);
 
     // Only after silent input do the stages measure whether they have fallen quiet.
@@ -138,7 +151,7 @@ void VelbrinLumbraProcessor::processChain (juce::AudioBuffer<float>& buffer, con
     // The wet scratch buffer is free until the spaces: tone and dynamics keep their crossover copy there.
     tone.process (buffer, wetBuffer, numChannels, numSamples);
     tone.noteOutput (measuring ? peakMagnitude (buffer, numChannels, numSamples) : 1.0f, numSamples);
-    gainReductionDb.store (dynamics.process (buffer, wetBuffer, numChannels, numSamples), std::memory_order_relaxed);
+    readings.gainReductionDb.store (dynamics.process (buffer, wetBuffer, numChannels, numSamples), std::memory_order_relaxed);
 
     takeSnapshot (buffer, numChannels, numSamples);
 
@@ -153,21 +166,12 @@ void VelbrinLumbraProcessor::processChain (juce::AudioBuffer<float>& buffer, con
     startedUp = true;
 }
 
-// One read of every parameter per block, with the tempo in force (the host's or the tempo panel's)
-// for the echo and the synced pre-delays. The host's bypass switch counts as the strip's own.
-ChainSettings VelbrinLumbraProcessor::readSettings (double bpm, bool hostBypassed)
-{
-    auto settings = params.read (bpm);
-    settings.bypass = settings.bypass || hostBypassed;
-    return settings;
-}
-
 // Every stage heads for this block's settings, also in bypass, so that leaving bypass glides from
 // what was last heard. The very settings of the last block change nothing and are not handed
 // again: a glide already heads for them, and a stage resting silent takes them as they are when
 // something changes, before it runs again. Only a compressor character or oversampling setting
 // waiting for a crossover to end is asked again every block.
-void VelbrinLumbraProcessor::setStageTargets (const ChainSettings& settings, bool jump) noexcept
+void Chain::setStageTargets (const ChainSettings& settings, bool jump) noexcept
 {
     if (! jump && sameSettings (settings, handedSettings) && ! dynamics.awaitsChange())
         return;
@@ -183,42 +187,9 @@ void VelbrinLumbraProcessor::setStageTargets (const ChainSettings& settings, boo
     glideTo (chainAmount, settings.bypass ? 0.0f : 1.0f, jump);
 }
 
-// A mono input arrives in channel 0 of a stereo buffer: both sides carry it from here on.
-void VelbrinLumbraProcessor::duplicateMonoInput (juce::AudioBuffer<float>& buffer) const
-{
-    if (getMainBusNumInputChannels() == 1 && buffer.getNumChannels() > 1)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
-}
-
-// The untouched input, delayed by the latency, and its level on both meters.
-void VelbrinLumbraProcessor::passBypassed (juce::AudioBuffer<float>& buffer)
-{
-    dynamics.pause();
-    bypassDelay.process (buffer, juce::jmin (buffer.getNumChannels(), preparedChannels), buffer.getNumSamples());
-    publishBypassLevels (buffer);
-}
-
-void VelbrinLumbraProcessor::publishBypassLevels (const juce::AudioBuffer<float>& buffer)
-{
-    const auto level = peakLevelDb (buffer, buffer.getNumSamples());
-    inputLevelDb.store (level, std::memory_order_relaxed);
-    outputLevelDb.store (level, std::memory_order_relaxed);
-    gainReductionDb.store (0.0f, std::memory_order_relaxed);
-}
-
-// The scratch copies grow only when the host sends a longer block or other channels than before.
-void VelbrinLumbraProcessor::ensureScratchFits (int numChannels, int numSamples)
-{
-    if (dryBuffer.getNumSamples() >= numSamples && dryBuffer.getNumChannels() == numChannels)
-        return;
-
-    for (auto* scratch : { &dryBuffer, &sendBuffer, &wetBuffer, &bypassBuffer })
-        scratch->setSize (numChannels, numSamples, false, false, true);
-}
-
 // The post-dynamics signal: the feed of every ambience return, and the blend's dry path unless
 // the blend rests at full, where nothing reads it.
-void VelbrinLumbraProcessor::takeSnapshot (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+void Chain::takeSnapshot (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
     const auto blendReadsDry = ! blendRestsAtFull();
 
@@ -232,13 +203,13 @@ void VelbrinLumbraProcessor::takeSnapshot (const juce::AudioBuffer<float>& buffe
 }
 
 // At a blend of one, where it usually sits, the output is already dry plus the returns.
-bool VelbrinLumbraProcessor::blendRestsAtFull() const noexcept
+bool Chain::blendRestsAtFull() const noexcept
 {
     return ! blendAmount.isSmoothing() && blendAmount.getTargetValue() == 1.0f;
 }
 
 // out = (1 - b) dry + b out: since out is dry plus the returns, blend sets the returns' level only.
-void VelbrinLumbraProcessor::applyBlend (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+void Chain::applyBlend (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
     if (blendRestsAtFull())
         return;
@@ -277,10 +248,9 @@ void VelbrinLumbraProcessor::applyBlend (juce::AudioBuffer<float>& buffer, int n
 // silence; a stage that was waiting with sound in its memory and is asked to run wakes the chain,
 // as does input at or above -120 dBFS. Returns false when this block wakes the chain: it then
 // runs in full from its first sample.
-bool VelbrinLumbraProcessor::staysIdle (juce::AudioBuffer<float>& buffer, const ChainSettings& settings,
-                                        bool jump) noexcept
+bool Chain::staysIdle (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump,
+                       int numChannels) noexcept
 {
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
     const auto numSamples = buffer.getNumSamples();
 
     // The quiet memories are handed over, and the glides land (at the settings idle was entered
@@ -322,19 +292,17 @@ bool VelbrinLumbraProcessor::staysIdle (juce::AudioBuffer<float>& buffer, const 
 
     if (restsAtZero (chainAmount))
     {
-        passBypassed (buffer);
+        passBypassed (buffer, numChannels);
         return true;
     }
 
     buffer.clear();
-    inputLevelDb.store (-100.0f, std::memory_order_relaxed);
-    outputLevelDb.store (-100.0f, std::memory_order_relaxed);
-    gainReductionDb.store (0.0f, std::memory_order_relaxed);
+    publishLevels (-100.0f, -100.0f, 0.0f);
     return true;
 }
 
 // A slice of the quiet lines in each idle block (also in bypass: nothing else runs then either).
-void VelbrinLumbraProcessor::zeroSomeIdleMemories (int numChannels, int numSamples) noexcept
+void Chain::zeroSomeIdleMemories (int numChannels, int numSamples) noexcept
 {
     if (idleZeros.isPending())
         idleZeros.clearSomeFor (numChannels, numSamples, idleZerosPerSample);
@@ -345,7 +313,7 @@ void VelbrinLumbraProcessor::zeroSomeIdleMemories (int numChannels, int numSampl
 // The entry block only marks the strip idle: the memories are handed over in the next block
 // (handOverQuietMemories), as nothing runs in between, and the long lines are zeroed a slice per
 // idle block after the landing (zeroSomeIdleMemories).
-void VelbrinLumbraProcessor::idleIfSilent (const ChainSettings& settings) noexcept
+void Chain::idleIfSilent (const ChainSettings& settings) noexcept
 {
     if (! idleWatch.mayIdle() || anyStageHoldsSound())
         return;
@@ -353,7 +321,7 @@ void VelbrinLumbraProcessor::idleIfSilent (const ChainSettings& settings) noexce
     landingSteps = landingStepsAfterHandover + handoverSteps;
     enteredIdleAt = settings;
     idleWatch.enter (settings);
-    idling.store (true);
+    readings.idling.store (true);
 }
 
 // One of the handover's steps, counted down from handoverSteps: the filters' and envelopes' few
@@ -361,7 +329,7 @@ void VelbrinLumbraProcessor::idleIfSilent (const ChainSettings& settings) noexce
 // they hold nothing above -140 dBFS, so a wake before the last slice plays at most that, as a
 // strip that never idles would. Each step touches its own stages only and nothing runs between
 // them, so the stages end as handing everything over in the entry block would leave them.
-void VelbrinLumbraProcessor::handOverQuietMemories (int step) noexcept
+void Chain::handOverQuietMemories (int step) noexcept
 {
     switch (step)
     {
@@ -377,21 +345,21 @@ void VelbrinLumbraProcessor::handOverQuietMemories (int step) noexcept
     }
 }
 
-void VelbrinLumbraProcessor::wake() noexcept
+void Chain::wake() noexcept
 {
     idleZeros.cancel(); // the stages write over what is left, all of it below -140 dBFS
     idleWatch.wake();
-    idling.store (false);
+    readings.idling.store (false);
 }
 
-bool VelbrinLumbraProcessor::anyStageHoldsSound() const noexcept
+bool Chain::anyStageHoldsSound() const noexcept
 {
     return tone.holdsSound() || dynamics.holdsSound() || spaceA.holdsSound() || spaceB.holdsSound()
            || echo.holdsSound();
 }
 
 // Every glide and crossfade at its end, the trims included.
-void VelbrinLumbraProcessor::landAtSettings (const ChainSettings& settings) noexcept
+void Chain::landAtSettings (const ChainSettings& settings) noexcept
 {
     setStageTargets (settings, true);
     inputTrim.jumpTo (settings.inputGain);
@@ -399,7 +367,7 @@ void VelbrinLumbraProcessor::landAtSettings (const ChainSettings& settings) noex
 }
 
 // The first half of landAtSettings: the stages before the returns.
-void VelbrinLumbraProcessor::landFront (const ChainSettings& settings) noexcept
+void Chain::landFront (const ChainSettings& settings) noexcept
 {
     tone.setTargets (settings.tone, true);
     dynamics.setTargets (settings.dynamics, true);
@@ -407,7 +375,7 @@ void VelbrinLumbraProcessor::landFront (const ChainSettings& settings) noexcept
 }
 
 // The rest: landing the front again would change nothing, so this completes landAtSettings.
-void VelbrinLumbraProcessor::landReturns (const ChainSettings& settings) noexcept
+void Chain::landReturns (const ChainSettings& settings) noexcept
 {
     handedSettings = settings;
     spaceA.setTargets (settings.spaceA, true);
@@ -420,11 +388,27 @@ void VelbrinLumbraProcessor::landReturns (const ChainSettings& settings) noexcep
 }
 
 // Before anything runs or takes new settings, a landing under way ends at once.
-void VelbrinLumbraProcessor::finishLanding() noexcept
+void Chain::finishLanding() noexcept
 {
     for (; landingSteps > landingStepsAfterHandover; --landingSteps)
         handOverQuietMemories (landingSteps - landingStepsAfterHandover);
     if (landingSteps > 0)
         landAtSettings (enteredIdleAt);
     landingSteps = 0;
+}
+
+// The untouched input, delayed by the latency, and its level on both meters.
+void Chain::passBypassed (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+{
+    dynamics.pause();
+    bypassDelay.process (buffer, numChannels, buffer.getNumSamples());
+    const auto level = peakLevelDb (buffer, buffer.getNumSamples());
+    publishLevels (level, level, 0.0f);
+}
+
+void Chain::publishLevels (float inputDb, float outputDb, float reductionDb) noexcept
+{
+    readings.inputLevelDb.store (inputDb, std::memory_order_relaxed);
+    readings.outputLevelDb.store (outputDb, std::memory_order_relaxed);
+    readings.gainReductionDb.store (reductionDb, std::memory_order_relaxed);
 }
