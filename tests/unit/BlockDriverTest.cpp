@@ -236,3 +236,42 @@ TEST (BlockDriver, ACharacterAskedForDuringACrossoverIsHeardThoughTheSettingsThe
     const auto start = rest.getNumSamples() - tail;
     EXPECT_NEAR (rmsDb (rest, 0, start, tail), rmsDb (restReference, 0, start, tail), 0.05f);
 }
+
+// Hostile lengths from the host: blocks of 1, 17, the prepared size plus one and four times it, in
+// turn, with every stage on, Oversample moved to 2x and then to 4x in the middle of that crossover,
+// and the host's own bypass switched on and off. The sanitizer build runs this too: no buffer is
+// written past its end, and the output stays finite and heard.
+TEST (BlockDriver, BlocksOfEveryLengthThroughEveryStageAndSwitchStayInsideTheirBuffers)
+{
+    constexpr int prepared = 64;
+    ProcessorHarness harness (48000.0, prepared);
+    const std::pair<juce::String, float> everyStageOn[] = {
+        { ParamIDs::lowGain, 6.0f },       { ParamIDs::highGain, -4.0f },  { ParamIDs::compAmount, 90.0f },
+        { ParamIDs::spaceAMix, 50.0f },    { ParamIDs::spaceBMix, 40.0f }, { ParamIDs::echoMix, 50.0f },
+        { ParamIDs::spaceAPreDelay, 30.0f }, { ParamIDs::blend, 80.0f },
+    };
+    for (const auto& [id, value] : everyStageOn)
+        harness.set (id, value);
+
+    const int lengths[] = { 1, 17, prepared + 1, 4 * prepared };
+    juce::MidiBuffer midi;
+    auto audio = signals::noise (4 * prepared, 9, 0.5f);
+
+    for (int i = 0; i < 80; ++i)
+    {
+        if (i == 20)
+            harness.set (ParamIDs::compOversample, 1.0f);
+        if (i == 24) // the 20 ms crossover to 2x is under way
+            harness.set (ParamIDs::compOversample, 2.0f);
+
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, 0, lengths[i % 4]);
+        if (i >= 40 && i < 50)
+            harness.processor->processBlockBypassed (block, midi);
+        else
+            harness.processor->processBlock (block, midi);
+
+        ASSERT_TRUE (allFinite (audio)) << "block " << i;
+    }
+
+    EXPECT_GT (harness.processor->outputLevelDb.load(), -60.0f);
+}
