@@ -1,8 +1,8 @@
 #include "bench/BareChain.h"
 
-#include "dsp/DynamicsStage.h"
-#include "dsp/SpaceStage.h"
-#include "dsp/ToneStage.h"
+#include "dsp/stages/DynamicsStage.h"
+#include "dsp/stages/SpaceStage.h"
+#include "dsp/stages/ToneStage.h"
 
 void BareChain::prepare (const TypicalSettings& settings, double sampleRate, int maximumBlockSize, bool withEcho)
 {

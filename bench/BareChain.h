@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/TypicalSettings.h"
-#include "dsp/DspTypes.h"
+#include "dsp/kernels/DspTypes.h"
 
 // The floor the chain is measured against: the same JUCE objects, configured once, called back to
 // back on the block with only the copies the routing needs (snapshot, one wet copy per space) and

@@ -4,7 +4,7 @@
 // the tick asked to repaint, with every meter moving or with nothing changed.
 
 #include "editor/PluginEditor.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/RepaintRecorder.h"
 

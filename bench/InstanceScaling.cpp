@@ -1,11 +1,11 @@
 #include "bench/InstanceScaling.h"
 
 #include "bench/TypicalSettings.h"
-#include "dsp/EchoStage.h"
-#include "dsp/LineMemory.h"
-#include "dsp/OversampledDynamics.h"
-#include "dsp/SpaceStage.h"
-#include "dsp/ToneStage.h"
+#include "dsp/kernels/LineMemory.h"
+#include "dsp/stages/EchoStage.h"
+#include "dsp/stages/OversampledDynamics.h"
+#include "dsp/stages/SpaceStage.h"
+#include "dsp/stages/ToneStage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,14 +3,14 @@
 // read then fed back (the echo), the compressor's detector and gain curve, and both shelves. After the individual
 // benchmarks a table gives each pair's cost, measured in alternating rounds, and the speed-up.
 
-#include "dsp/Biquad.h"
-#include "dsp/CompressorGain.h"
-#include "dsp/DspTypes.h"
-#include "dsp/DynamicsStage.h"
-#include "dsp/PeakEnvelope.h"
-#include "dsp/ReverbKernel.h"
-#include "dsp/RingDelay.h"
-#include "dsp/SpaceStage.h"
+#include "dsp/kernels/Biquad.h"
+#include "dsp/kernels/CompressorGain.h"
+#include "dsp/kernels/DspTypes.h"
+#include "dsp/kernels/PeakEnvelope.h"
+#include "dsp/kernels/ReverbKernel.h"
+#include "dsp/kernels/RingDelay.h"
+#include "dsp/stages/DynamicsStage.h"
+#include "dsp/stages/SpaceStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,9 @@
 
 #include "bench/BareChain.h"
 #include "bench/TypicalSettings.h"
-#include "dsp/EchoStage.h"
-#include "plugin/ParamIDs.h"
+#include "dsp/Chain.h"
+#include "dsp/stages/EchoStage.h"
+#include "plugin/parameters/ParamIDs.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -151,6 +152,44 @@ void processOneBlock (benchmark::State& state)
 }
 
 void chainAtDefaults (benchmark::State& state) { processOneBlock<false, false> (state); }
+
+// The chain alone, with no processor around it: typical settings handed as plain settings.
+void chainAloneAtTypicalSettings (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    const auto settings = TypicalSettings().chainSettings();
+    Chain chain;
+    chain.prepare (sampleRate, blockSize, 2, settings);
+    const auto source = noiseSeconds (1.0);
+    auto audio = source;
+
+    for (int start = 0; start + blockSize <= audio.getNumSamples(); start += blockSize) // warm-up, as Contender's
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        chain.process (block, settings, start == 0);
+    }
+
+    audio.makeCopyOf (source, true);
+    int start = 0;
+
+    for (auto _ : state)
+    {
+        if (start + blockSize > audio.getNumSamples())
+        {
+            state.PauseTiming();
+            audio.makeCopyOf (source, true);
+            start = 0;
+            state.ResumeTiming();
+        }
+
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        chain.process (block, settings, false);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        start += blockSize;
+    }
+
+    reportRealTime (state, blockSize);
+}
 void chainAtTypicalSettings (benchmark::State& state) { processOneBlock<true, false> (state); }
 void jucefloor (benchmark::State& state) { processOneBlock<true, true> (state); }
 
@@ -412,6 +451,7 @@ void printIdleCost (int rounds)
 
 BENCHMARK (chainAtDefaults)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (chainAtTypicalSettings)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK (chainAloneAtTypicalSettings)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (jucefloor)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 
 // `--no-tables` runs only the benchmarks, for profiling one of them.

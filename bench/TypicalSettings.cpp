@@ -1,6 +1,7 @@
 #include "bench/TypicalSettings.h"
 
-#include "plugin/ParamIDs.h"
+#include "dsp/kernels/DspTypes.h"
+#include "plugin/parameters/ParamIDs.h"
 
 void TypicalSettings::applyTo (VelbrinLumbraProcessor& processor) const
 {
@@ -33,4 +34,19 @@ void TypicalSettings::applyTo (VelbrinLumbraProcessor& processor) const
                             &ParamIDs::spaceAEnabled, &ParamIDs::spaceBEnabled, &ParamIDs::echoEnabled })
         set (*id, 1.0f);
     set (ParamIDs::bypass, 0.0f);
+}
+
+ChainSettings TypicalSettings::chainSettings() const
+{
+    ChainSettings settings;
+    settings.inputGain = decibelsToGain (inputTrimDb);
+    settings.tone.low = { true, lowShelfCornerHz (lowMode), lowGainDb };
+    settings.tone.high = { true, highShelfCornerHz (highMode), highGainDb };
+    settings.dynamics = { true, compMode, compAmountPercent / 100.0f, 0 };
+    settings.spaceA = { true, spaceAType, spaceAMixPercent / 100.0f, spaceAPreDelayMs, false, 120.0 };
+    settings.spaceB = { true, spaceBType, spaceBMixPercent / 100.0f, spaceBPreDelayMs, false, 120.0 };
+    settings.echo = { true, echoDivision, echoMixPercent / 100.0f, echoFeedbackPercent / 100.0f, 120.0 };
+    settings.blend = blendPercent / 100.0f;
+    settings.outputGain = decibelsToGain (outputTrimDb);
+    return settings;
 }

@@ -26,4 +26,7 @@ struct TypicalSettings
 
     // Sets every parameter of the processor (all stages switched on) to these values.
     void applyTo (VelbrinLumbraProcessor& processor) const;
+
+    // The same as the chain is handed them, at 120 BPM, for a chain with no processor around it.
+    ChainSettings chainSettings() const;
 };

@@ -11,9 +11,9 @@
 
 #include "bench/InstanceScaling.h"
 #include "bench/TypicalSettings.h"
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetLoading.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetLoading.h"
 
 #include <juce_events/juce_events.h>
 
