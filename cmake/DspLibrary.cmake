@@ -3,7 +3,7 @@
 # same sound), and its objects join the plug-in's library, where the JUCE modules are compiled once.
 # Its include root holds dsp/ alone: an include of plugin/, editor/ or ui/ from dsp/ fails to build
 # (tests/layout/DspIncludes.cmake checks the headers no .cpp reaches, and the JUCE modules dsp/ may use).
-file(GLOB LUMBRA_DSP_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/dsp/*.cpp")
+file(GLOB_RECURSE LUMBRA_DSP_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/dsp/*.cpp")
 add_library(lumbra_dsp OBJECT ${LUMBRA_DSP_SOURCES})
 lumbra_enable_warnings(${LUMBRA_DSP_SOURCES})
 

@@ -24,22 +24,23 @@ juce_add_plugin(VelbriLabsLumbra
 set(LUMBRA_SOURCES
     plugin/MessageThreadHold.cpp
     plugin/PluginProcessor.cpp
-    plugin/ParameterLayout.cpp
-    plugin/ParameterHandles.cpp
-    plugin/SavedState.cpp
-    plugin/StateDocument.cpp
+    plugin/parameters/ParameterTable.cpp
+    plugin/parameters/ParameterLayout.cpp
+    plugin/parameters/ParameterHandles.cpp
+    plugin/state/SavedState.cpp
+    plugin/state/StateDocument.cpp
     plugin/TempoSettings.cpp
-    plugin/SyncView.cpp
-    plugin/PreDelayText.cpp
-    plugin/PresetSetting.cpp
-    plugin/FactoryPresets.cpp
-    plugin/PresetSession.cpp
-    plugin/PresetDocument.cpp
-    plugin/PresetLoading.cpp
-    plugin/EditHistory.cpp
-    plugin/AbCompare.cpp
-    plugin/VstPresetFile.cpp
-    plugin/UserPresetLibrary.cpp
+    plugin/parameters/SyncView.cpp
+    plugin/parameters/PreDelayText.cpp
+    plugin/presets/PresetSetting.cpp
+    plugin/presets/FactoryPresets.cpp
+    plugin/presets/PresetSession.cpp
+    plugin/presets/PresetDocument.cpp
+    plugin/presets/PresetLoading.cpp
+    plugin/history/EditHistory.cpp
+    plugin/history/AbCompare.cpp
+    plugin/presets/VstPresetFile.cpp
+    plugin/presets/UserPresetLibrary.cpp
     editor/PluginEditor.cpp
     editor/EditorLayout.cpp
     editor/EditorTempoPanel.cpp

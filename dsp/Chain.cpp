@@ -2,8 +2,8 @@
 
 #include "dsp/Chain.h"
 
-#include "dsp/Crossfade.h"
-#include "dsp/InputGuard.h"
+#include "dsp/kernels/Crossfade.h"
+#include "dsp/kernels/InputGuard.h"
 #include "dsp/LevelMeter.h"
 
 void Chain::prepare (double sampleRate, int maximumBlockSize, int numChannels, const ChainSettings& settings)

@@ -2,10 +2,10 @@
 
 #include "dsp/ChainSettings.h"
 #include "dsp/IdleWatch.h"
+#include "dsp/kernels/SpreadClear.h"
 #include "dsp/LatencyDelay.h"
-#include "dsp/OversampledDynamics.h"
-#include "dsp/SpreadClear.h"
-#include "dsp/TrimStage.h"
+#include "dsp/stages/OversampledDynamics.h"
+#include "dsp/stages/TrimStage.h"
 
 #include <atomic>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/DynamicsStage.h"
-#include "dsp/EchoStage.h"
-#include "dsp/SpaceStage.h"
-#include "dsp/ToneStage.h"
+#include "dsp/stages/DynamicsStage.h"
+#include "dsp/stages/EchoStage.h"
+#include "dsp/stages/SpaceStage.h"
+#include "dsp/stages/ToneStage.h"
 
 // Everything the chain is asked for in one block, read once at its start, in natural units
 // (linear gains, 0..1 amounts, milliseconds, indices, on/off).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/ChainSettings.h"
-#include "dsp/QuietSpan.h"
+#include "dsp/kernels/QuietSpan.h"
 
 // A block whose input (after the input trim) reaches this, -120 dBFS, is sound: it wakes the chain.
 constexpr float wakeLevel = 1.0e-6f;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/DelayTimeFade.h"
-#include "dsp/RingDelay.h"
+#include "dsp/kernels/DelayTimeFade.h"
+#include "dsp/kernels/RingDelay.h"
 
 // The untouched input held back by the chain's latency, so that the bypass path lines up with the
 // processed one to the sample. The delay is whole samples; a new one crosses over from the old in

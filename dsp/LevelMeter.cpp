@@ -1,7 +1,7 @@
 #include "dsp/LevelMeter.h"
 
-#include "dsp/BlockPeak.h"
-#include "dsp/DspTypes.h"
+#include "dsp/kernels/BlockPeak.h"
+#include "dsp/kernels/DspTypes.h"
 
 float peakLevelDb (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {

@@ -4,7 +4,7 @@
 
 #include "editor/PluginEditor.h"
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "editor/PresetBar.h"
 
-#include "plugin/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/PresetLoading.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetLoading.h"
 #include "ui/VelbriLookAndFeel.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/UserPresetLibrary.h"
+#include "plugin/presets/UserPresetLibrary.h"
 #include "ui/PresetBarLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "plugin/PluginProcessor.h"
 
 #include "editor/PluginEditor.h"
-#include "plugin/ParameterLayout.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParameterLayout.h"
+#include "plugin/parameters/ParamIDs.h"
 
 VelbrinLumbraProcessor::VelbrinLumbraProcessor()
     : MessageThreadHold (HeldFromTheStart {}),
@@ -48,7 +48,7 @@ void VelbrinLumbraProcessor::reportLatency()
     }
 
     latencyMayHaveChanged.store (false, std::memory_order_relaxed);
-    setLatencySamples (chain.latencyOf (choiceIndex (params.compOversample)));
+    setLatencySamples (chain.latencyOf (params.reading (ParamIDs::compOversample).asChoice()));
 }
 
 void VelbrinLumbraProcessor::parameterChanged (const juce::String&, float) { reportLatency(); }

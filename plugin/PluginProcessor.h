@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dsp/Chain.h"
-#include "plugin/AbCompare.h"
-#include "plugin/EditHistory.h"
+#include "plugin/history/AbCompare.h"
+#include "plugin/history/EditHistory.h"
 #include "plugin/MessageThreadHold.h"
-#include "plugin/ParameterHandles.h"
-#include "plugin/PresetSession.h"
-#include "plugin/SyncView.h"
+#include "plugin/parameters/ParameterHandles.h"
+#include "plugin/parameters/SyncView.h"
+#include "plugin/presets/PresetSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

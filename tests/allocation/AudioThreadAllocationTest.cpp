@@ -1,4 +1,4 @@
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/allocation/AllocationCounter.h"
 #include "tests/support/ProcessorHarness.h"
 
@@ -64,7 +64,7 @@ std::size_t allocationsDuring (VelbrinLumbraProcessor& processor, juce::AudioBuf
 } // namespace
 
 // The counter sees both kinds of allocation the chain could make: operator new, and JUCE's
-// malloc-based buffers (a block longer than the prepared size makes the scratch buffers grow).
+// malloc-based buffers growing.
 TEST (AudioThreadAllocation, TheCounterSeesNewAndBufferGrowth)
 {
     {
@@ -73,9 +73,18 @@ TEST (AudioThreadAllocation, TheCounterSeesNewAndBufferGrowth)
         EXPECT_GE (allocations::counted(), 1u);
     }
 
+    juce::AudioBuffer<float> scratch (2, preparedBlockSize);
+    allocations::ScopedCount counting;
+    scratch.setSize (2, 4 * preparedBlockSize, false, false, true);
+    EXPECT_GE (allocations::counted(), 1u);
+}
+
+// A block longer than the prepared size runs as pieces of that size: nothing grows.
+TEST (AudioThreadAllocation, ABlockLongerThanPreparedAllocatesNothing)
+{
     ProcessorHarness harness (48000.0, preparedBlockSize);
-    auto longBlock = signals::noise (4 * preparedBlockSize, 3);
-    EXPECT_GE (allocationsDuring (*harness.processor, longBlock, longBlock.getNumSamples()), 1u);
+    auto longBlock = signals::noise (4 * preparedBlockSize + 1, 3);
+    EXPECT_EQ (allocationsDuring (*harness.processor, longBlock, longBlock.getNumSamples()), 0u);
 }
 
 TEST (AudioThreadAllocation, ProcessBlockNeverAllocatesWithEveryStageRunningAndEveryParameterMoving)

@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as a .vstpreset file. The reader must refuse with a reason or
 // return a complete setting inside the ranges, which then loads and processes finite audio.
 
-#include "plugin/PresetLoading.h"
-#include "plugin/UserPresetLibrary.h"
+#include "plugin/presets/PresetLoading.h"
+#include "plugin/presets/UserPresetLibrary.h"
 #include "tests/fuzz/StateInvariants.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #include "tests/fuzz/StateInvariants.h"
 
-#include "plugin/PresetSetting.h"
+#include "plugin/presets/PresetSetting.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The echo through the built module, with the host's transport and the saved tempo settings.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/HostedState.h"

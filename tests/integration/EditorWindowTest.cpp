@@ -3,9 +3,9 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/PluginEditor.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/PresetSetting.h"
+#include "plugin/presets/PresetSetting.h"
 #include "tests/support/PaintProbe.h"
 
 #include <gtest/gtest.h>

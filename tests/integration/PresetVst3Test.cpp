@@ -1,10 +1,10 @@
 // Preset files as hosts use them: written by the plug-in, read by JUCE's own VST3 hosting into the
 // built module, saved through the command-line host, and refused whole when damaged.
 
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/UserPresetLibrary.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/UserPresetLibrary.h"
 #include "tests/support/HostedState.h"
 #include "tests/support/RenderTool.h"
 #include "tests/support/Vst3Fixture.h"

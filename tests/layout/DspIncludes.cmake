@@ -3,7 +3,7 @@
 # include that breaks this and fails. The dsp library's include root catches the same in the .cpp
 # files it compiles; this also reads the headers.
 cmake_minimum_required(VERSION 3.22)
-file(GLOB dsp_files "${DSP_DIR}/*.h" "${DSP_DIR}/*.cpp")
+file(GLOB_RECURSE dsp_files "${DSP_DIR}/*.h" "${DSP_DIR}/*.cpp")
 set(allowed_juce_modules juce_core juce_audio_basics juce_dsp)
 set(faults "")
 

@@ -1,7 +1,7 @@
 // The LV2 bundle and the VST3 module are the same plug-in: the same parameters, and the same audio
 // for the same settings, each loaded through JUCE's own hosting of its format.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/FormatHosts.h"

@@ -1,5 +1,6 @@
 // The built .lv2 bundle as lilv (the library most LV2 hosts use) reads it: `lv2info` from lilv-utils.
 
+#include "plugin/parameters/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FormatHosts.h"
 
@@ -96,9 +97,11 @@ TEST_F (Lv2Bundle, AudioPortsAreTwoInAndTwoOut)
 // unit, and with the choice names as scale points.
 TEST_F (Lv2Bundle, EveryParameterIsAControlInputPort)
 {
+    // Every entry of the parameter table, then the audio ports.
     const auto& parameters = reference.getParameters();
-    ASSERT_EQ (parameters.size(), 28);
-    EXPECT_EQ (fieldOf (portSection (info.output, firstParameterPort + 28), "Symbol"), "in");
+    const auto tableSize = static_cast<int> (parameterTable().size());
+    ASSERT_EQ (parameters.size(), tableSize);
+    EXPECT_EQ (fieldOf (portSection (info.output, firstParameterPort + tableSize), "Symbol"), "in");
 
     for (auto* parameter : parameters)
     {

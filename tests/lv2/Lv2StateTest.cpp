@@ -1,6 +1,6 @@
 // Saved state through the LV2 state interface, as JUCE's LV2 hosting (lilv) keeps it.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FormatHosts.h"
 #include "tests/support/Lv2State.h"

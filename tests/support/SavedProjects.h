@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FormatHosts.h"
 

@@ -3,7 +3,7 @@
 // and both slots travel in the saved state, which older states (without them) load as slot A.
 
 #include "editor/HeaderActions.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 #include "tests/support/PointerEvents.h"

@@ -4,7 +4,7 @@
 // getAccessibilityHandler only to components in a window on the desktop.
 
 #include "editor/HeaderActions.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/AccessibilityProbe.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"

@@ -1,5 +1,5 @@
-#include "dsp/Biquad.h"
-#include "dsp/DspTypes.h"
+#include "dsp/kernels/Biquad.h"
+#include "dsp/kernels/DspTypes.h"
 #include "tests/support/EquivalenceSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dsp/BlockPeak.h"
+#include "dsp/kernels/BlockPeak.h"
 
 #include <gtest/gtest.h>
 

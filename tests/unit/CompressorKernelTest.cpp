@@ -1,6 +1,6 @@
-#include "dsp/CompressorGain.h"
-#include "dsp/DynamicsStage.h"
-#include "dsp/PeakEnvelope.h"
+#include "dsp/kernels/CompressorGain.h"
+#include "dsp/kernels/PeakEnvelope.h"
+#include "dsp/stages/DynamicsStage.h"
 #include "tests/support/EquivalenceSignals.h"
 
 #include <gtest/gtest.h>

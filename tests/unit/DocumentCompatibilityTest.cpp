@@ -2,9 +2,9 @@
 // document has no value for takes its default, a value for an identifier this version does not
 // know is skipped, and a malformed value is refused (presets) or limited (states) as it always was.
 
-#include "plugin/PresetDocument.h"
-#include "plugin/StateDocument.h"
-#include "plugin/VstPresetFile.h"
+#include "plugin/presets/PresetDocument.h"
+#include "plugin/presets/VstPresetFile.h"
+#include "plugin/state/StateDocument.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

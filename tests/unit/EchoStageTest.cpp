@@ -1,5 +1,5 @@
-#include "dsp/EchoStage.h"
-#include "plugin/ParamIDs.h"
+#include "dsp/stages/EchoStage.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/ImpulseRepeats.h"
 #include "tests/support/ProcessorHarness.h"

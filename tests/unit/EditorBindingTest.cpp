@@ -1,7 +1,7 @@
 // Every control of the window moves its parameter and follows the parameter back when the host
 // changes it.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 
 #include <gtest/gtest.h>

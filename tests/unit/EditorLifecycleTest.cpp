@@ -1,6 +1,6 @@
 // Opening and closing the window, many times over, leaves the session exactly as it was.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // repaint only the parts whose picture changed.
 
 #include "editor/EditorLayout.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/PaintProbe.h"
 #include "tests/support/RepaintRecorder.h"

@@ -2,7 +2,7 @@
 // begin, perform, end gesture; a host change shows in the window; screen readers and the keyboard
 // reach them like the other controls.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 

@@ -1,8 +1,8 @@
 // The factory bank: complete, applied in full, and musically sane on program-like signals.
 
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetLoading.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetLoading.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ReferenceSignals.h"
 

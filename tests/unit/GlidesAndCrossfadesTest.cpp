@@ -1,6 +1,6 @@
-#include "dsp/Crossfade.h"
-#include "dsp/Glide.h"
-#include "plugin/ParamIDs.h"
+#include "dsp/kernels/Crossfade.h"
+#include "dsp/kernels/Glide.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SignalAnalysis.h"
 

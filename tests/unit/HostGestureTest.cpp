@@ -1,7 +1,7 @@
 // What a host hears when the user edits through the window: every change arrives inside a
 // begin/end gesture, which hosts need to record it in their automation and undo history.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 

@@ -2,7 +2,7 @@
 // must sound as if they had been zeroed at once (identical once the slices are done, within
 // -120 dBFS before: what is left then is below -140 dBFS) and as a strip that never idles.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the focus ring rings only the focused control.
 
 #include "editor/HeaderActions.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 

@@ -2,7 +2,7 @@
 // run plug-ins on a pool of processing threads change threads between blocks, and JUCE's latency
 // path takes a lock and posts messages.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

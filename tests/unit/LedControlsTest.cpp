@@ -2,9 +2,9 @@
 #include "tests/support/PaintProbe.h"
 #include "ui/Palette.h"
 #include "ui/VelbriLedButton.h"
+#include "ui/VelbriLedStackSelector.h"
 #include "ui/VelbriLedSwitch.h"
 #include "ui/VelbriLookAndFeel.h"
-#include "ui/VelbriLedStackSelector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/LineMemory.h"
+#include "dsp/kernels/LineMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Here the test's main thread is the message thread.
 
 #include "plugin/MessageThreadHold.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>

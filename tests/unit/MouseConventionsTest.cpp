@@ -2,7 +2,7 @@
 // Ctrl/Cmd-click and double-click reset, Shift-drag and Shift-wheel move a tenth as far, the wheel
 // moves by the control's step, and the value box takes typed values with or without units.
 
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 #include "tests/support/PointerEvents.h"

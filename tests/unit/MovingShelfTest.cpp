@@ -1,5 +1,5 @@
-#include "dsp/FastMath.h"
-#include "dsp/ShelfBand.h"
+#include "dsp/kernels/FastMath.h"
+#include "dsp/stages/ShelfBand.h"
 #include "tests/support/CookbookShelf.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/PresetBar.h"
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetLoading.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetLoading.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 #include "tests/support/PaintProbe.h"

@@ -1,11 +1,11 @@
 // User presets as standard VST3 preset files: the layout hosts expect, a library folder, and a
 // reader that refuses anything damaged or foreign with a reason and applies nothing of it.
 
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetDocument.h"
-#include "plugin/PresetLoading.h"
-#include "plugin/UserPresetLibrary.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetDocument.h"
+#include "plugin/presets/PresetLoading.h"
+#include "plugin/presets/UserPresetLibrary.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

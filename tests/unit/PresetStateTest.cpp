@@ -1,10 +1,10 @@
 // The preset's name travels with the project; a preset handed over as a state changes the sound
 // only; a hostile name is never trusted.
 
-#include "plugin/FactoryPresets.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetDocument.h"
-#include "plugin/PresetLoading.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/PresetDocument.h"
+#include "plugin/presets/PresetLoading.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

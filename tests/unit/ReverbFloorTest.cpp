@@ -2,7 +2,7 @@
 // clears it over the blocks that follow while the reverb rests. Once cleared, the space is a freshly
 // zeroed reverb; fed sound before the clearing ends, it plays that sound over the floor it held.
 
-#include "dsp/SpaceStage.h"
+#include "dsp/stages/SpaceStage.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

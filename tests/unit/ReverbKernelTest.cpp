@@ -1,5 +1,5 @@
-#include "dsp/ReverbKernel.h"
-#include "dsp/SpaceStage.h"
+#include "dsp/kernels/ReverbKernel.h"
+#include "dsp/stages/SpaceStage.h"
 #include "tests/support/EquivalenceSignals.h"
 
 #include <gtest/gtest.h>

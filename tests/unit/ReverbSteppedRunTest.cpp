@@ -1,7 +1,7 @@
 // A room handed anew before every sample, taken a run at a time, gives the very samples of the
 // reverb run one sample at a time (as a space's room glide did before).
 
-#include "dsp/ReverbKernel.h"
+#include "dsp/kernels/ReverbKernel.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

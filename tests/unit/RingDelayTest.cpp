@@ -1,5 +1,5 @@
-#include "dsp/DspTypes.h"
-#include "dsp/RingDelay.h"
+#include "dsp/kernels/DspTypes.h"
+#include "dsp/kernels/RingDelay.h"
 #include "tests/support/EquivalenceSignals.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // parameter's text and typed values, the delay a synced space hears, and its saved state.
 
 #include "dsp/IdleWatch.h"
-#include "dsp/NoteValues.h"
-#include "plugin/ParamIDs.h"
-#include "plugin/PresetDocument.h"
-#include "plugin/PresetLoading.h"
+#include "dsp/stages/NoteValues.h"
+#include "plugin/parameters/ParamIDs.h"
+#include "plugin/presets/PresetDocument.h"
+#include "plugin/presets/PresetLoading.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/ProcessorHarness.h"

@@ -3,7 +3,7 @@
 // one gesture, the history kept while the window closes but never saved, automation never in it.
 
 #include "editor/HeaderActions.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/GestureRecorder.h"
 #include "tests/support/PointerEvents.h"

@@ -3,7 +3,7 @@
 // selector and the Oversample box, the tempo SYNC switch, the BPM readout and the lit slot.
 
 #include "editor/HeaderActions.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/PointerEvents.h"
 

@@ -1,9 +1,9 @@
 #include "tools/render/Commands.h"
 
 #include "plugin/PluginProcessor.h"
+#include "tools/host/PluginLoader.h"
 #include "tools/render/PresetCommands.h"
 #include "tools/render/WavOutput.h"
-#include "tools/host/PluginLoader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,9 +1,9 @@
 #include "tools/render/Commands.h"
 #include "tools/render/PresetCommands.h"
 
-#include "plugin/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/UserPresetLibrary.h"
+#include "plugin/presets/FactoryPresets.h"
+#include "plugin/presets/UserPresetLibrary.h"
 
 #include <iostream>
 

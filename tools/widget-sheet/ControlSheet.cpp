@@ -1,7 +1,7 @@
 #include "tools/widget-sheet/ControlSheet.h"
 
 #include "editor/PluginEditor.h"
-#include "plugin/ParamIDs.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "tools/widget-sheet/StateSheet.h"
 
 #include "ui/VelbriChoiceBox.h"
+#include "ui/VelbriGainReductionMeter.h"
 #include "ui/VelbriLadderMeter.h"
 #include "ui/VelbriLedButton.h"
-#include "ui/VelbriLedSwitch.h"
 #include "ui/VelbriLedStackSelector.h"
+#include "ui/VelbriLedSwitch.h"
 #include "ui/VelbriLookAndFeel.h"
-#include "ui/VelbriGainReductionMeter.h"
 #include "ui/VelbriVuArc.h"
 
 #include <functional>

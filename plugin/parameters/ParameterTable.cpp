@@ -1,0 +1,95 @@
+#include "plugin/parameters/ParameterTable.h"
+
+#include "dsp/kernels/DspTypes.h"
+#include "plugin/parameters/ParamIDs.h"
+
+namespace
+{
+using Kind = ParameterKind;
+using Reading = ParameterReading;
+
+// clang-format off
+std::vector<ParameterSpec> makeTable()
+{
+    return {
+        { ParamIDs::inputTrim, "Input", Kind::continuous, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.inputGain = decibelsToGain (r.value); } },
+
+        { ParamIDs::lowGain, "Low", Kind::continuous, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.low.gainDb = r.value; } },
+        { ParamIDs::lowMode, "Low Character", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Warm", "Deep", "Air-Cut" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.low.cornerHz = lowShelfCornerHz (r.asChoice()); } },
+        { ParamIDs::lowEnabled, "Low Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.low.enabled = r.isOn(); } },
+        { ParamIDs::highGain, "High", Kind::continuous, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.high.gainDb = r.value; } },
+        { ParamIDs::highMode, "High Character", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Silk", "Sheen", "Crisp" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.high.cornerHz = highShelfCornerHz (r.asChoice()); } },
+        { ParamIDs::highEnabled, "High Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.high.enabled = r.isOn(); } },
+
+        { ParamIDs::compAmount, "Dynamics", Kind::continuous, 0.0f, 100.0f, 0.1f, 0.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.amount = r.asUnit(); } },
+        { ParamIDs::compMode, "Dynamics Character", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Glue", "Snap", "Squash" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.character = r.asChoice(); } },
+        { ParamIDs::compOversample, "Oversample", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Off", "2x", "4x" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.oversampling = r.asChoice(); } },
+        { ParamIDs::compEnabled, "Dynamics Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.enabled = r.isOn(); } },
+
+        { ParamIDs::spaceAMix, "Space A", Kind::continuous, 0.0f, 100.0f, 0.1f, 0.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceA.mix = r.asUnit(); } },
+        { ParamIDs::spaceAType, "Space A Type", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Room", "Hall", "Cathedral" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceA.type = r.asChoice(); } },
+        { ParamIDs::spaceAPreDelay, "Space A Pre-Delay", Kind::preDelay, 0.0f, 500.0f, 0.1f, 0.0f, "ms", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceA.preDelayMs = r.value; }, true, 0 },
+        { ParamIDs::spaceAPreDelaySync, "Space A Pre-Delay Sync", Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceA.preDelaySync = r.isOn(); } },
+        { ParamIDs::spaceAEnabled, "Space A Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceA.enabled = r.isOn(); } },
+
+        { ParamIDs::spaceBMix, "Space B", Kind::continuous, 0.0f, 100.0f, 0.1f, 0.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceB.mix = r.asUnit(); } },
+        { ParamIDs::spaceBType, "Space B Type", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Close", "Wide", "Vast" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceB.type = r.asChoice(); } },
+        { ParamIDs::spaceBPreDelay, "Space B Pre-Delay", Kind::preDelay, 0.0f, 500.0f, 0.1f, 0.0f, "ms", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceB.preDelayMs = r.value; }, true, 1 },
+        { ParamIDs::spaceBPreDelaySync, "Space B Pre-Delay Sync", Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceB.preDelaySync = r.isOn(); } },
+        { ParamIDs::spaceBEnabled, "Space B Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.spaceB.enabled = r.isOn(); } },
+
+        { ParamIDs::echoMix, "Echo", Kind::continuous, 0.0f, 100.0f, 0.1f, 0.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.echo.mix = r.asUnit(); } },
+        { ParamIDs::echoDivision, "Echo Division", Kind::choice, 0.0f, 2.0f, 1.0f, 0.0f, {}, { "Slap", "8th", "Quarter" },
+          [] (ChainSettings& s, const Reading& r) noexcept { s.echo.division = r.asChoice(); } },
+        { ParamIDs::echoFeedback, "Echo Feedback", Kind::continuous, 0.0f, 100.0f, 0.1f, 35.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.echo.feedback = r.asUnit(); } },
+        { ParamIDs::echoEnabled, "Echo Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.echo.enabled = r.isOn(); } },
+
+        { ParamIDs::blend, "Blend", Kind::continuous, 0.0f, 100.0f, 0.1f, 100.0f, "%", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.blend = r.asUnit(); } },
+        { ParamIDs::outputTrim, "Output", Kind::continuous, -60.0f, 24.0f, 0.1f, 0.0f, "dB", {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.outputGain = decibelsToGain (r.value); } },
+        { ParamIDs::bypass, "Bypass", Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, {}, {},
+          [] (ChainSettings& s, const Reading& r) noexcept { s.bypass = r.isOn(); }, false },
+    };
+}
+// clang-format on
+} // namespace
+
+const std::vector<ParameterSpec>& parameterTable()
+{
+    static const std::vector<ParameterSpec> table = makeTable();
+    return table;
+}
+
+const ParameterSpec* findParameterSpec (const juce::String& id)
+{
+    for (const auto& spec : parameterTable())
+        if (spec.id == id)
+            return &spec;
+
+    return nullptr;
+}
