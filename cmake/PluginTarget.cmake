@@ -44,7 +44,7 @@ set(LUMBRA_SOURCES
     editor/PluginEditor.cpp
     editor/EditorLayout.cpp
     editor/EditorTempoPanel.cpp
-    editor/EditorStageOptions.cpp
+    editor/EditorParameterControls.cpp
     editor/BackgroundCache.cpp
     editor/PresetBar.cpp
     editor/AboutText.cpp

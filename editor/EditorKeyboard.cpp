@@ -4,28 +4,29 @@
 
 #include "plugin/PluginProcessor.h"
 
+#include <algorithm>
+#include <vector>
+
 void VelbrinLumbraEditor::setupKeyboardOrder()
 {
     // The editor holds its controls' Tab order; it never takes the focus itself.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (false);
 
-    juce::Component* const order[] = {
-        &inputSlider,
-        &lowEnableButton, &lowModeSelector, &lowSlider,
-        &highEnableButton, &highModeSelector, &highSlider,
-        &dynamicsEnableButton, &oversampleBox, &dynamicsModeSelector, &dynamicsSlider,
-        &spaceAEnableButton, &spaceAPreDelayKnob, &spaceAPreDelaySyncButton, &spaceATypeSelector, &spaceASlider,
-        &spaceBEnableButton, &spaceBPreDelayKnob, &spaceBPreDelaySyncButton, &spaceBTypeSelector, &spaceBSlider,
-        &echoEnableButton, &echoFeedbackKnob, &echoDivisionSelector, &echoSlider,
-        &tapButton, &bpmLabel, &syncButton,
-        &blendSlider, &outputSlider, &bypassButton,
-        &presetBar, &headerActions, &aboutButton,
+    // The parameters' controls take their places from the parameter table; the window's own
+    // controls sit between them: the tempo column before Blend, the header's after Bypass.
+    std::vector<std::pair<int, juce::Component*>> order {
+        { 260, &tapButton }, { 270, &bpmLabel }, { 280, &syncButton },
+        { 1000, &presetBar }, { 1010, &headerActions }, { 1020, &aboutButton },
     };
+    for (auto& made : parameterControls)
+        order.emplace_back (made.spec.window.keyPosition, made.control.get());
+
+    std::stable_sort (order.begin(), order.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
 
     int position = 1;
-    for (auto* control : order)
-        control->setExplicitFocusOrder (position++);
+    for (auto& placed : order)
+        placed.second->setExplicitFocusOrder (position++);
 
     // Inside the header strip: A, B, undo, redo.
     int inner = 1;
@@ -33,9 +34,9 @@ void VelbrinLumbraEditor::setupKeyboardOrder()
                                                                   &headerActions.undoButton, &headerActions.redoButton })
         button->setExplicitFocusOrder (inner++);
 
-    for (auto* label : { &inputLabel, &lowLabel, &highLabel, &dynamicsLabel, &spaceALabel, &spaceBLabel, &echoLabel,
-                         &blendLabel, &outputLabel, &spaceAPreDelayLabel, &spaceBPreDelayLabel, &echoFeedbackLabel })
-        label->setWantsKeyboardFocus (false);
+    for (auto& made : parameterControls)
+        if (made.caption != nullptr)
+            made.caption->setWantsKeyboardFocus (false);
 }
 
 bool VelbrinLumbraEditor::keyPressed (const juce::KeyPress& key)

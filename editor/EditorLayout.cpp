@@ -1,5 +1,9 @@
 #include "editor/EditorLayout.h"
 
+#include "plugin/parameters/ParamIDs.h"
+
+#include <vector>
+
 namespace
 {
 constexpr int sideColumnWidth = 108;
@@ -185,4 +189,67 @@ juce::Rectangle<int> gainReductionMeterBeside (juce::Rectangle<int> fader)
 juce::Rectangle<float> footerArea (juce::Rectangle<int> localBounds)
 {
     return localBounds.removeFromBottom (22).reduced (16, 3).toFloat();
+}
+
+namespace
+{
+struct Place
+{
+    juce::String parameterId;
+    juce::Rectangle<int> control, caption;
+};
+
+// Each parameter's control, by identifier: a new parameter's control gets its place here.
+std::vector<Place> placesOf (const EditorLayout& layout)
+{
+    return {
+        { ParamIDs::inputTrim, layout.input.fader, layout.input.caption },
+        { ParamIDs::lowEnabled, layout.low.ledButton, {} },
+        { ParamIDs::lowMode, layout.low.selector, {} },
+        { ParamIDs::lowGain, layout.low.fader, layout.low.caption },
+        { ParamIDs::highEnabled, layout.high.ledButton, {} },
+        { ParamIDs::highMode, layout.high.selector, {} },
+        { ParamIDs::highGain, layout.high.fader, layout.high.caption },
+        { ParamIDs::compEnabled, layout.dynamics.ledButton, {} },
+        { ParamIDs::compOversample, layout.oversample, {} },
+        { ParamIDs::compMode, layout.dynamics.selector, {} },
+        { ParamIDs::compAmount, layout.dynamics.fader, layout.dynamics.caption },
+        { ParamIDs::spaceAEnabled, layout.spaceA.ledButton, {} },
+        { ParamIDs::spaceAPreDelay, layout.spaceA.knob, layout.spaceA.knobCaption },
+        { ParamIDs::spaceAPreDelaySync, layout.spaceAPreDelaySync, {} },
+        { ParamIDs::spaceAType, layout.spaceA.selector, {} },
+        { ParamIDs::spaceAMix, layout.spaceA.fader, layout.spaceA.caption },
+        { ParamIDs::spaceBEnabled, layout.spaceB.ledButton, {} },
+        { ParamIDs::spaceBPreDelay, layout.spaceB.knob, layout.spaceB.knobCaption },
+        { ParamIDs::spaceBPreDelaySync, layout.spaceBPreDelaySync, {} },
+        { ParamIDs::spaceBType, layout.spaceB.selector, {} },
+        { ParamIDs::spaceBMix, layout.spaceB.fader, layout.spaceB.caption },
+        { ParamIDs::echoEnabled, layout.echo.ledButton, {} },
+        { ParamIDs::echoFeedback, layout.echo.knob, layout.echo.knobCaption },
+        { ParamIDs::echoDivision, layout.echo.selector, {} },
+        { ParamIDs::echoMix, layout.echo.fader, layout.echo.caption },
+        { ParamIDs::blend, layout.tempo.blendSlider, layout.tempo.blendLabel },
+        { ParamIDs::outputTrim, layout.output.fader, layout.output.caption },
+        { ParamIDs::bypass, layout.bypassButton, {} },
+    };
+}
+
+Place placeOf (const EditorLayout& layout, const juce::String& parameterId)
+{
+    for (const auto& place : placesOf (layout))
+        if (place.parameterId == parameterId)
+            return place;
+
+    return { parameterId, {}, {} };
+}
+} // namespace
+
+juce::Rectangle<int> EditorLayout::controlBounds (const juce::String& parameterId) const
+{
+    return placeOf (*this, parameterId).control;
+}
+
+juce::Rectangle<int> EditorLayout::captionBounds (const juce::String& parameterId) const
+{
+    return placeOf (*this, parameterId).caption;
 }

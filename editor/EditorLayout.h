@@ -45,6 +45,11 @@ struct EditorLayout
     // Added into room the modules leave free: each pre-delay knob's SYNC switch right of the knob,
     // and the Oversample choice right of the Dynamics LED, in the LED's row.
     juce::Rectangle<int> spaceAPreDelaySync, spaceBPreDelaySync, oversample;
+
+    // Where the control of the parameter with this identifier goes, and its caption (empty for a
+    // control without one, or a parameter the window does not place).
+    juce::Rectangle<int> controlBounds (const juce::String& parameterId) const;
+    juce::Rectangle<int> captionBounds (const juce::String& parameterId) const;
 };
 
 EditorLayout computeEditorLayout (juce::Rectangle<int> localBounds);

@@ -2,7 +2,6 @@
 
 #include "editor/PluginEditor.h"
 
-#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
@@ -89,8 +88,8 @@ void VelbrinLumbraEditor::refreshMeters()
 // The indicator pulses only while the chain runs (bypass off); then only its LED square is redrawn.
 void VelbrinLumbraEditor::pulseBypassIndicator()
 {
-    if (! bypassButton.getToggleState())
-        bypassButton.repaint (VelbriLookAndFeel::toggleLedArea (bypassButton.getLocalBounds()));
+    if (bypassButton != nullptr && ! bypassButton->getToggleState())
+        bypassButton->repaint (VelbriLookAndFeel::toggleLedArea (bypassButton->getLocalBounds()));
 }
 
 // Never while the user is typing: that would close the text editor under their fingers.
@@ -98,14 +97,4 @@ void VelbrinLumbraEditor::refreshBpmReadout()
 {
     if (bpmLabel.getCurrentTextEditor() == nullptr)
         bpmLabel.setText (readoutFor (processorRef.manualBpm.load()), juce::dontSendNotification);
-}
-
-void VelbrinLumbraEditor::relightSelectors()
-{
-    lowModeSelector.setSelectedIndex (choiceIndexOf (ParamIDs::lowMode));
-    highModeSelector.setSelectedIndex (choiceIndexOf (ParamIDs::highMode));
-    dynamicsModeSelector.setSelectedIndex (choiceIndexOf (ParamIDs::compMode));
-    spaceATypeSelector.setSelectedIndex (choiceIndexOf (ParamIDs::spaceAType));
-    spaceBTypeSelector.setSelectedIndex (choiceIndexOf (ParamIDs::spaceBType));
-    echoDivisionSelector.setSelectedIndex (choiceIndexOf (ParamIDs::echoDivision));
 }

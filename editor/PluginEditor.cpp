@@ -1,7 +1,6 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorLayout.h"
-#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <BinaryData.h>
@@ -13,12 +12,6 @@ const AccentColours editorAccents { juce::Colour (0xffa6f0ff), juce::Colour (0xf
 constexpr int defaultWidth = 1180;
 constexpr int defaultHeight = 560;
 constexpr int refreshIntervalMs = 33;
-
-// One wheel notch or arrow key: half a decibel, one percent or one millisecond.
-double stepFor (const juce::RangedAudioParameter& parameter)
-{
-    return parameter.getLabel() == "dB" ? 0.5 : 1.0;
-}
 
 juce::Image decodeImage (const void* data, int size)
 {
@@ -38,36 +31,13 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     wordmarkImage = decodeImage (BinaryData::wordmark_png, BinaryData::wordmark_pngSize);
     logoImage = decodeImage (BinaryData::dog_png, BinaryData::dog_pngSize);
 
-    setupFader (inputSlider, inputLabel, "Input");
-    setupFader (lowSlider, lowLabel, "Low");
-    setupFader (highSlider, highLabel, "High");
-    setupFader (dynamicsSlider, dynamicsLabel, "Dynamics");
-    setupFader (spaceASlider, spaceALabel, "Space A");
-    setupFader (spaceBSlider, spaceBLabel, "Space B");
-    setupFader (echoSlider, echoLabel, "Echo");
-    setupFader (blendSlider, blendLabel, "Blend");
-    setupFader (outputSlider, outputLabel, "Output");
-
-    setupKnob (spaceAPreDelayKnob);
-    setupKnob (spaceBPreDelayKnob);
-    setupKnob (echoFeedbackKnob);
-
-    styleSmallCaption (spaceAPreDelayLabel, "PRE-DELAY");
-    styleSmallCaption (spaceBPreDelayLabel, "PRE-DELAY");
-    styleSmallCaption (echoFeedbackLabel, "FEEDBACK");
-
-    setupSelector (lowModeSelector, { "Warm", "Deep", "Air-Cut" }, ParamIDs::lowMode);
-    setupSelector (highModeSelector, { "Silk", "Sheen", "Crisp" }, ParamIDs::highMode);
-    setupSelector (dynamicsModeSelector, { "Glue", "Snap", "Squash" }, ParamIDs::compMode);
-    setupSelector (spaceATypeSelector, { "Room", "Hall", "Cathedral" }, ParamIDs::spaceAType);
-    setupSelector (spaceBTypeSelector, { "Close", "Wide", "Vast" }, ParamIDs::spaceBType);
-    setupSelector (echoDivisionSelector, { "Slap", "8th", "Quarter" }, ParamIDs::echoDivision);
-
-    for (auto* ledButton : { &lowEnableButton, &highEnableButton, &dynamicsEnableButton, &spaceAEnableButton,
-                             &spaceBEnableButton, &echoEnableButton })
-        addAndMakeVisible (*ledButton);
-
-    addAndMakeVisible (bypassButton);
+    makeParameterControls();
+    showControlsOf (ControlStyle::fader);
+    showControlsOf (ControlStyle::knob);
+    showCaptionsOf (ControlStyle::knob);
+    showControlsOf (ControlStyle::selector);
+    showControlsOf (ControlStyle::stageSwitch);
+    showControlsOf (ControlStyle::bypassSwitch);
     addAndMakeVisible (tapButton);
 
     setupTempoPanel();
@@ -80,7 +50,8 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     outputMeter.setTitle ("Output level");
     vuArc.setTitle ("Output VU");
     gainReductionMeter.setTitle ("Dynamics gain reduction");
-    setupStageOptions();
+    showControlsOf (ControlStyle::syncSwitch);
+    showControlsOf (ControlStyle::compactChoice);
     addAndMakeVisible (presetBar);
     addAndMakeVisible (aboutButton);
     addAndMakeVisible (headerActions);
@@ -116,12 +87,10 @@ void VelbrinLumbraEditor::setupFader (juce::Slider& slider, juce::Label& label, 
 {
     slider.setSliderStyle (juce::Slider::LinearVertical);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 56, 18);
-    addAndMakeVisible (slider);
 
     label.setText ("[ " + caption.toUpperCase() + " ]", juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, Palette::textPrimary);
-    addAndMakeVisible (label);
 }
 
 void VelbrinLumbraEditor::setupKnob (juce::Slider& knob)
@@ -129,7 +98,6 @@ void VelbrinLumbraEditor::setupKnob (juce::Slider& knob)
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     knob.setPopupDisplayEnabled (true, true, this); // a knob has no value box: show it while turning
-    addAndMakeVisible (knob);
 }
 
 void VelbrinLumbraEditor::styleSmallCaption (juce::Label& label, const juce::String& text)
@@ -137,85 +105,6 @@ void VelbrinLumbraEditor::styleSmallCaption (juce::Label& label, const juce::Str
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, Palette::textMuted);
-    addAndMakeVisible (label);
-}
-
-// Selectors have no attachment: a click sets the choice directly, and the timer relights them
-// from the parameter, which also brings in changes made by the host. Each click is one complete
-// gesture, so hosts record it in their automation and undo history.
-void VelbrinLumbraEditor::setupSelector (VelbriLedStackSelector& selector, const juce::StringArray& choices,
-                                         const juce::String& parameterId)
-{
-    selector.setItems (choices);
-    nameForScreenReaders (selector, parameterId);
-    selector.setSelectedIndex (choiceIndexOf (parameterId));
-    addAndMakeVisible (selector);
-
-    selector.onChange = [this, parameterId, count = choices.size()] (int index)
-    {
-        if (auto* parameter = processorRef.parameters.getParameter (parameterId))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (static_cast<float> (index)
-                                              / static_cast<float> (juce::jmax (1, count - 1)));
-            parameter->endChangeGesture();
-        }
-    };
-}
-
-// The index a choice parameter holds, truncated toward zero like the chain reads it.
-int VelbrinLumbraEditor::choiceIndexOf (const juce::String& parameterId) const
-{
-    if (const auto* value = processorRef.parameters.getRawParameterValue (parameterId))
-        return static_cast<int> (value->load());
-
-    return -1;
-}
-
-void VelbrinLumbraEditor::createAttachments()
-{
-    auto& state = processorRef.parameters;
-    const std::array<std::pair<const juce::String*, VelbriSlider*>, 12> sliders { {
-        { &ParamIDs::inputTrim, &inputSlider },
-        { &ParamIDs::lowGain, &lowSlider },
-        { &ParamIDs::highGain, &highSlider },
-        { &ParamIDs::compAmount, &dynamicsSlider },
-        { &ParamIDs::spaceAMix, &spaceASlider },
-        { &ParamIDs::spaceBMix, &spaceBSlider },
-        { &ParamIDs::echoMix, &echoSlider },
-        { &ParamIDs::blend, &blendSlider },
-        { &ParamIDs::outputTrim, &outputSlider },
-        { &ParamIDs::spaceAPreDelay, &spaceAPreDelayKnob },
-        { &ParamIDs::spaceBPreDelay, &spaceBPreDelayKnob },
-        { &ParamIDs::echoFeedback, &echoFeedbackKnob },
-    } };
-    const std::array<std::pair<const juce::String*, juce::Button*>, 9> buttons { {
-        { &ParamIDs::bypass, &bypassButton },
-        { &ParamIDs::lowEnabled, &lowEnableButton },
-        { &ParamIDs::highEnabled, &highEnableButton },
-        { &ParamIDs::compEnabled, &dynamicsEnableButton },
-        { &ParamIDs::spaceAEnabled, &spaceAEnableButton },
-        { &ParamIDs::spaceBEnabled, &spaceBEnableButton },
-        { &ParamIDs::echoEnabled, &echoEnableButton },
-        { &ParamIDs::spaceAPreDelaySync, &spaceAPreDelaySyncButton },
-        { &ParamIDs::spaceBPreDelaySync, &spaceBPreDelaySyncButton },
-    } };
-
-    for (size_t i = 0; i < sliders.size(); ++i)
-    {
-        auto& parameter = *state.getParameter (*sliders[i].first);
-        sliders[i].second->setStep (stepFor (parameter));
-        sliderBindings[i] = std::make_unique<SliderBinding> (parameter, *sliders[i].second);
-        nameForScreenReaders (*sliders[i].second, *sliders[i].first);
-    }
-
-    for (size_t i = 0; i < buttons.size(); ++i)
-    {
-        buttonAttachments[i] = std::make_unique<ButtonAttachment> (state, *buttons[i].first, *buttons[i].second);
-        nameForScreenReaders (*buttons[i].second, *buttons[i].first);
-    }
-
-    oversampleAttachment = std::make_unique<ComboBoxAttachment> (state, ParamIDs::compOversample, oversampleBox);
 }
 
 void VelbrinLumbraEditor::resized()
@@ -240,57 +129,23 @@ void VelbrinLumbraEditor::resized()
 
 void VelbrinLumbraEditor::applyLayout (const EditorLayout& layout)
 {
-    bypassButton.setBounds (layout.bypassButton);
+    for (auto& made : parameterControls)
+    {
+        made.control->setBounds (layout.controlBounds (made.spec.id));
+        if (made.caption != nullptr)
+            made.caption->setBounds (layout.captionBounds (made.spec.id));
+    }
+
     vuArc.setBounds (layout.vuArc);
     gainReductionMeter.setBounds (layout.gainReductionMeter);
     presetBar.setBounds (layout.presetBar);
     headerActions.setBounds (layout.headerActions);
-
-    inputLabel.setBounds (layout.input.caption);
     inputMeter.setBounds (layout.input.meter);
-    inputSlider.setBounds (layout.input.fader);
-
-    placeModule (layout.low, lowEnableButton, lowModeSelector, lowSlider, lowLabel);
-    placeModule (layout.high, highEnableButton, highModeSelector, highSlider, highLabel);
-    placeModule (layout.dynamics, dynamicsEnableButton, dynamicsModeSelector, dynamicsSlider, dynamicsLabel);
-    placeSpaceModule (layout.spaceA, spaceAEnableButton, spaceAPreDelayKnob, spaceAPreDelayLabel, spaceATypeSelector,
-                      spaceASlider, spaceALabel);
-    placeSpaceModule (layout.spaceB, spaceBEnableButton, spaceBPreDelayKnob, spaceBPreDelayLabel, spaceBTypeSelector,
-                      spaceBSlider, spaceBLabel);
-    placeSpaceModule (layout.echo, echoEnableButton, echoFeedbackKnob, echoFeedbackLabel, echoDivisionSelector,
-                      echoSlider, echoLabel);
-
-    spaceAPreDelaySyncButton.setBounds (layout.spaceAPreDelaySync);
-    spaceBPreDelaySyncButton.setBounds (layout.spaceBPreDelaySync);
-    oversampleBox.setBounds (layout.oversample);
+    outputMeter.setBounds (layout.output.meter);
 
     tapButton.setBounds (layout.tempo.tapButton);
     bpmLabel.setBounds (layout.tempo.bpmLabel);
     syncButton.setBounds (layout.tempo.syncButton);
-    blendLabel.setBounds (layout.tempo.blendLabel);
-    blendSlider.setBounds (layout.tempo.blendSlider);
-
-    outputLabel.setBounds (layout.output.caption);
-    outputMeter.setBounds (layout.output.meter);
-    outputSlider.setBounds (layout.output.fader);
-}
-
-void VelbrinLumbraEditor::placeModule (const ModuleBounds& bounds, juce::Button& ledButton,
-                                       VelbriLedStackSelector& selector, juce::Slider& fader, juce::Label& caption)
-{
-    caption.setBounds (bounds.caption);
-    ledButton.setBounds (bounds.ledButton);
-    selector.setBounds (bounds.selector);
-    fader.setBounds (bounds.fader);
-}
-
-void VelbrinLumbraEditor::placeSpaceModule (const ModuleBounds& bounds, juce::Button& ledButton, juce::Slider& knob,
-                                            juce::Label& knobCaption, VelbriLedStackSelector& selector,
-                                            juce::Slider& fader, juce::Label& caption)
-{
-    placeModule (bounds, ledButton, selector, fader, caption);
-    knob.setBounds (bounds.knob);
-    knobCaption.setBounds (bounds.knobCaption);
 }
 
 void VelbrinLumbraEditor::paint (juce::Graphics& g)

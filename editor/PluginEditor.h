@@ -6,6 +6,7 @@
 #include "editor/PresetBar.h"
 #include "editor/SliderBinding.h"
 #include "plugin/MessageThreadHold.h"
+#include "plugin/parameters/ParameterTable.h"
 #include "ui/KeyClickButton.h"
 #include "ui/VelbriChoiceBox.h"
 #include "ui/VelbriFocusRing.h"
@@ -23,15 +24,16 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class VelbrinLumbraProcessor;
 struct EditorLayout;
-struct ModuleBounds;
 
 // The plug-in window: a dark channel-strip faceplate with a fader per stage, LED switches and
 // character selectors, the tempo panel and the level meters. It holds no parameter value of its
-// own: faders, knobs, switches and the Oversample box are bound through attachments, the
-// selectors and the tempo panel talk to the processor directly, and a 33 ms timer brings the
+// own: its parameters' controls are made from the parameter table, faders, knobs, switches and
+// compact choices bound through attachments, the selectors and the tempo panel talking to the
+// processor directly, and a 33 ms timer brings the
 // displays up to date. Like the processor, it is built and torn down with the message thread held,
 // for hosts that open or close it from another thread.
 class VelbrinLumbraEditor : private MessageThreadHold, public juce::AudioProcessorEditor, public juce::Timer
@@ -63,24 +65,22 @@ private:
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     void styleTooltips();
+    void makeParameterControls();
     void setupFader (juce::Slider& slider, juce::Label& label, const juce::String& caption);
     void setupKnob (juce::Slider& knob);
     void styleSmallCaption (juce::Label& label, const juce::String& text);
     void setupSelector (VelbriLedStackSelector& selector, const juce::StringArray& choices,
                         const juce::String& parameterId);
+    void setupCompactChoice (VelbriChoiceBox& box, const ParameterSpec& spec);
+    void showControlsOf (ControlStyle style);
+    void showCaptionsOf (ControlStyle style);
     void setupTempoPanel();
-    void setupStageOptions();
     void nameForScreenReaders (juce::Component& control, const juce::String& parameterId);
     void createAttachments();
     void setupKeyboardOrder();
     void refreshSyncButton();
 
     void applyLayout (const EditorLayout& layout);
-    static void placeModule (const ModuleBounds& bounds, juce::Button& ledButton, VelbriLedStackSelector& selector,
-                             juce::Slider& fader, juce::Label& caption);
-    static void placeSpaceModule (const ModuleBounds& bounds, juce::Button& ledButton, juce::Slider& knob,
-                                  juce::Label& knobCaption, VelbriLedStackSelector& selector, juce::Slider& fader,
-                                  juce::Label& caption);
 
     void refreshMeters();
     void pulseBypassIndicator();
@@ -101,27 +101,20 @@ private:
 
     juce::Rectangle<int> headerArea, inputArea, modulesArea, tempoArea, outputArea, spaceAArea, spaceBArea, titleArea;
 
-    VelbriSlider inputSlider, lowSlider, highSlider, dynamicsSlider, spaceASlider, spaceBSlider, echoSlider,
-        blendSlider, outputSlider;
-    juce::Label inputLabel, lowLabel, highLabel, dynamicsLabel, spaceALabel, spaceBLabel, echoLabel, blendLabel,
-        outputLabel;
+    // A parameter's control, made from its entry in the parameter table, with its caption if its
+    // style has one.
+    struct ParameterControl
+    {
+        const ParameterSpec& spec;
+        std::unique_ptr<juce::Component> control;
+        std::unique_ptr<juce::Label> caption;
+    };
+    std::vector<ParameterControl> parameterControls;
+    juce::Button* bypassButton = nullptr; // pulses while the chain runs
 
-    VelbriSlider spaceAPreDelayKnob, spaceBPreDelayKnob, echoFeedbackKnob;
-    juce::Label spaceAPreDelayLabel, spaceBPreDelayLabel, echoFeedbackLabel;
-
-    KeyClickButton<VelbriLedButton> lowEnableButton, highEnableButton, dynamicsEnableButton, spaceAEnableButton, spaceBEnableButton,
-        echoEnableButton;
-    VelbriLedStackSelector lowModeSelector, highModeSelector, dynamicsModeSelector, spaceATypeSelector,
-        spaceBTypeSelector, echoDivisionSelector;
-
-    KeyClickButton<juce::ToggleButton> bypassButton;
     KeyClickButton<juce::TextButton> tapButton { "TAP" };
     VelbriValueField bpmLabel;
     KeyClickButton<juce::ToggleButton> syncButton { "SYNC" };
-
-    // The pre-delays' tempo lock beside their knobs, and the compressor's oversampling.
-    KeyClickButton<VelbriLedSwitch> spaceAPreDelaySyncButton { "SYNC" }, spaceBPreDelaySyncButton { "SYNC" };
-    VelbriChoiceBox oversampleBox;
 
     VelbriLadderMeter inputMeter, outputMeter;
     VelbriVuArc vuArc;
@@ -137,9 +130,10 @@ private:
     // of the other children and stays hidden until the mouse rests on a control with a tip.
     juce::TooltipWindow tooltipWindow { this, 700 };
 
-    std::array<std::unique_ptr<SliderBinding>, 12> sliderBindings;
-    std::array<std::unique_ptr<ButtonAttachment>, 9> buttonAttachments;
-    std::unique_ptr<ComboBoxAttachment> oversampleAttachment;
+    // Declared after the controls they bind, so they go first.
+    std::vector<std::unique_ptr<SliderBinding>> sliderBindings;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<ComboBoxAttachment>> choiceAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelbrinLumbraEditor)
 };

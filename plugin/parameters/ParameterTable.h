@@ -27,8 +27,29 @@ struct ParameterReading
 // pre-delay (milliseconds, or with its sync on a note value of the tempo in force).
 enum class ParameterKind { continuous, choice, toggle, preDelay };
 
-// One parameter, declared once: the host's parameter, the chain's settings, the state and presets
-// all come from this entry.
+// How the window shows a parameter. A module's fader carries the parameter's name as its caption.
+enum class ControlStyle
+{
+    fader, // a stage's main level, with its caption below
+    knob, // a small knob over a module's selector, with a small caption
+    stageSwitch, // the LED that turns a stage on and off
+    selector, // a stack of lit choices
+    syncSwitch, // the small SYNC switch beside a pre-delay knob
+    compactChoice, // a small drop-down beside a module's LED
+    bypassSwitch, // the header's bypass toggle
+};
+
+struct WindowControl
+{
+    ControlStyle style = ControlStyle::fader;
+    int keyPosition = 0; // the Tab order: lower first; the window's own controls sit between
+    juce::String caption; // a knob's caption, a switch's text
+    juce::StringArray shownChoices; // a compact choice's items, where the window words them otherwise
+    juce::String tooltip;
+};
+
+// One parameter, declared once: the host's parameter, the chain's settings, the state, presets and
+// the window's control all come from this entry.
 struct ParameterSpec
 {
     juce::String id; // hosts derive each parameter's numeric VST3 ID from it: never change it
@@ -37,6 +58,7 @@ struct ParameterSpec
     float minimum = 0.0f, maximum = 1.0f, step = 0.1f, defaultValue = 0.0f;
     juce::String unit;
     juce::StringArray choices;
+    WindowControl window;
 
     // The settings field the value fills, once per block on the audio thread.
     void (*fill) (ChainSettings& settings, const ParameterReading& reading) noexcept = nullptr;

@@ -109,6 +109,10 @@ TEST (ParameterTable, EveryEntryReachesTheHostTheChainTheStatePresetsAndTheWindo
         auto* control = controlFor (*open.editor, spec.id);
         ASSERT_NE (control, nullptr) << "no control in the window";
         EXPECT_EQ (control->getTitle(), spec.name);
+        EXPECT_TRUE (control->isVisible());
+        EXPECT_TRUE (open.editor->getLocalBounds().contains (control->getBoundsInParent())
+                     && ! control->getBounds().isEmpty())
+            << "not placed in the window";
         EXPECT_TRUE (control->getWantsKeyboardFocus());
         EXPECT_GT (control->getExplicitFocusOrder(), 0);
         if (control->getParentComponent() == open.editor.get())
