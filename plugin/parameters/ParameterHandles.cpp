@@ -1,5 +1,8 @@
 #include "plugin/parameters/ParameterHandles.h"
 
+#include <bit>
+#include <cstdint>
+
 ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
 {
     for (const auto& spec : parameterTable())
@@ -8,19 +11,37 @@ ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
         jassert (raw != nullptr);
         handles.push_back ({ raw, spec.fill, spec.numChoices() });
     }
+
+    lastValues.resize (handles.size());
 }
 
-ChainSettings ParameterHandles::read (double bpm) const noexcept
+const ChainSettings& ParameterHandles::read (double bpm) noexcept
 {
-    ChainSettings settings;
+    auto moved = ! filled;
 
-    for (const auto& handle : handles)
-        handle.fill (settings, { handle.raw->load(), handle.numChoices });
+    for (size_t i = 0; i < handles.size(); ++i)
+    {
+        const auto value = handles[i].raw->load();
+        // Bits, not values: -0 and +0 fill alike only by chance, and a NaN never equals itself.
+        if (std::bit_cast<std::uint32_t> (value) != std::bit_cast<std::uint32_t> (lastValues[i]))
+        {
+            lastValues[i] = value;
+            moved = true;
+        }
+    }
 
-    settings.spaceA.bpm = bpm;
-    settings.spaceB.bpm = bpm;
-    settings.echo.bpm = bpm;
-    return settings;
+    if (moved)
+    {
+        lastSettings = {};
+        for (size_t i = 0; i < handles.size(); ++i)
+            handles[i].fill (lastSettings, { lastValues[i], handles[i].numChoices });
+        filled = true;
+    }
+
+    lastSettings.spaceA.bpm = bpm;
+    lastSettings.spaceB.bpm = bpm;
+    lastSettings.echo.bpm = bpm;
+    return lastSettings;
 }
 
 ParameterReading ParameterHandles::reading (const juce::String& id) const noexcept

@@ -16,8 +16,10 @@ public:
     explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
 
     // Every value the chain needs for one block, each parameter loaded once, with the tempo in force
-    // (not a parameter) for the echo and the synced pre-delays.
-    ChainSettings read (double bpm = 120.0) const noexcept;
+    // (not a parameter) for the echo and the synced pre-delays. The settings are filled again only
+    // when a value moved: an idling strip's block costs little more than the loads. Not for two
+    // threads at once (the host never prepares and processes together).
+    const ChainSettings& read (double bpm = 120.0) noexcept;
 
     // One parameter's value as the chain reads it (its choice index, its switch).
     ParameterReading reading (const juce::String& id) const noexcept;
@@ -31,4 +33,7 @@ private:
     };
 
     std::vector<Handle> handles; // in the table's order
+    std::vector<float> lastValues; // what the last read loaded, per handle
+    ChainSettings lastSettings; // filled from lastValues
+    bool filled = false;
 };
