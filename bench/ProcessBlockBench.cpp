@@ -120,11 +120,10 @@ void reportRealTime (benchmark::State& state, int blockSize)
     state.counters["realtime_x"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
 
-template <bool typical, bool bare>
-void processOneBlock (benchmark::State& state)
+// Runs one block per iteration through `process`, across a second of noise refilled when used up.
+template <typename Process>
+void timeBlocks (benchmark::State& state, int blockSize, Process&& process)
 {
-    const auto blockSize = static_cast<int> (state.range (0));
-    Contender contender (blockSize, typical);
     const auto source = noiseSeconds (1.0);
     auto audio = source;
     int start = 0;
@@ -140,15 +139,27 @@ void processOneBlock (benchmark::State& state)
         }
 
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
-        if (bare)
-            contender.floor.process (block);
-        else
-            contender.processor.processBlock (block, contender.midi);
+        process (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         start += blockSize;
     }
 
     reportRealTime (state, blockSize);
+}
+
+template <bool typical, bool bare>
+void processOneBlock (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    Contender contender (blockSize, typical);
+
+    timeBlocks (state, blockSize, [&] (juce::AudioBuffer<float>& block)
+    {
+        if (bare)
+            contender.floor.process (block);
+        else
+            contender.processor.processBlock (block, contender.midi);
+    });
 }
 
 void chainAtDefaults (benchmark::State& state) { processOneBlock<false, false> (state); }
@@ -160,36 +171,17 @@ void chainAloneAtTypicalSettings (benchmark::State& state)
     const auto settings = TypicalSettings().chainSettings();
     Chain chain;
     chain.prepare (sampleRate, blockSize, 2, settings);
-    const auto source = noiseSeconds (1.0);
-    auto audio = source;
 
-    for (int start = 0; start + blockSize <= audio.getNumSamples(); start += blockSize) // warm-up, as Contender's
+    auto warmUp = noiseSeconds (1.0); // as Contender warms its processor
+    for (int start = 0; start + blockSize <= warmUp.getNumSamples(); start += blockSize)
     {
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        juce::AudioBuffer<float> block (warmUp.getArrayOfWritePointers(), 2, start, blockSize);
         chain.process (block, settings, start == 0);
     }
 
-    audio.makeCopyOf (source, true);
-    int start = 0;
-
-    for (auto _ : state)
-    {
-        if (start + blockSize > audio.getNumSamples())
-        {
-            state.PauseTiming();
-            audio.makeCopyOf (source, true);
-            start = 0;
-            state.ResumeTiming();
-        }
-
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
-        chain.process (block, settings, false);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        start += blockSize;
-    }
-
-    reportRealTime (state, blockSize);
+    timeBlocks (state, blockSize, [&] (juce::AudioBuffer<float>& block) { chain.process (block, settings, false); });
 }
+
 void chainAtTypicalSettings (benchmark::State& state) { processOneBlock<true, false> (state); }
 void jucefloor (benchmark::State& state) { processOneBlock<true, true> (state); }
 
