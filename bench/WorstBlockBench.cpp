@@ -9,6 +9,7 @@
 //
 // Then many instances in one thread, block by block as a host runs them, and the memory each holds.
 
+#include "bench/CycleClock.h"
 #include "bench/InstanceScaling.h"
 #include "bench/TypicalSettings.h"
 #include "plugin/parameters/ParamIDs.h"
@@ -24,7 +25,6 @@
 #include <string>
 #include <vector>
 #include <sys/resource.h>
-#include <x86intrin.h>
 
 namespace
 {
@@ -34,29 +34,11 @@ struct Config
     int block;
 };
 
-// Cycles of the time-stamp counter, fenced so the block's own work is not reordered across it.
-inline std::uint64_t cycles() noexcept
-{
-    _mm_lfence();
-    const auto now = __rdtsc();
-    _mm_lfence();
-    return now;
-}
-
 long pageFaults() noexcept
 {
     rusage usage {};
     getrusage (RUSAGE_THREAD, &usage);
     return usage.ru_minflt + usage.ru_majflt;
-}
-
-double nanosecondsPerCycle()
-{
-    const auto wallStart = std::chrono::steady_clock::now();
-    const auto start = cycles();
-    while (std::chrono::steady_clock::now() - wallStart < std::chrono::milliseconds (200)) {}
-    const auto elapsed = std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - wallStart).count();
-    return elapsed / static_cast<double> (cycles() - start);
 }
 
 void setNatural (VelbrinLumbraProcessor& processor, const juce::String& id, float value)
@@ -114,7 +96,7 @@ struct Result
 class Runner
 {
 public:
-    Runner (Config config, int rounds, double nsPerCycle) : config (config), rounds (rounds), nsPerCycle (nsPerCycle)
+    Runner (Config config, int rounds, double nsPerTick) : config (config), rounds (rounds), nsPerTick (nsPerTick)
     {
         noise.setSize (2, static_cast<int> (config.rate * 2.0));
         juce::Random random (11);
@@ -150,9 +132,9 @@ public:
                     scenario.beforeBlock (processor, index, config);
 
                 const auto faultsBefore = pageFaults();
-                const auto begin = cycles();
+                const auto begin = clockTicks();
                 processor.processBlock (block, midi);
-                const auto spent = static_cast<double> (cycles() - begin) * nsPerCycle;
+                const auto spent = static_cast<double> (clockTicks() - begin) * nsPerTick;
                 auto& faults = fewestFaults[static_cast<size_t> (index)];
                 faults = std::min (faults, pageFaults() - faultsBefore);
                 fastest[static_cast<size_t> (index)] = std::min (fastest[static_cast<size_t> (index)], spent);
@@ -217,7 +199,7 @@ private:
 
     Config config;
     int rounds;
-    double nsPerCycle;
+    double nsPerTick;
     juce::AudioBuffer<float> noise;
 };
 
@@ -339,10 +321,10 @@ std::vector<Scenario> scenarios()
     return list;
 }
 
-void printConfig (const Config& config, int rounds, double nsPerCycle, const std::string& only, double& worstRatioSeen,
+void printConfig (const Config& config, int rounds, double nsPerTick, const std::string& only, double& worstRatioSeen,
                   double& idleRatioSeen, double& automatedRatio)
 {
-    Runner runner (config, rounds, nsPerCycle);
+    Runner runner (config, rounds, nsPerTick);
     auto list = scenarios();
     // Steady noise stays first whatever is picked: every ratio is taken against it.
     list.erase (std::remove_if (list.begin() + 1, list.end(), [&only] (const Scenario& s) { return s.name.find (only) == std::string::npos; }),
@@ -389,9 +371,9 @@ void printConfig (const Config& config, int rounds, double nsPerCycle, const std
 // Each factory preset loaded while playing the one before it (the first after the typical
 // settings), against the steady cost of the two settings it moves between: a preset that turns on
 // more of the strip costs more for good, which is no spike.
-void printPresetLoads (const Config& config, int rounds, double nsPerCycle, double& worstRatioSeen)
+void printPresetLoads (const Config& config, int rounds, double nsPerTick, double& worstRatioSeen)
 {
-    Runner runner (config, rounds, nsPerCycle);
+    Runner runner (config, rounds, nsPerTick);
     const auto& presets = factoryPresets();
     const auto steadyAt = [&runner] (const PresetSetting* setting)
     {
@@ -442,7 +424,7 @@ int main (int argc, char** argv)
     }();
     juce::ScopedJuceInitialiser_GUI juce;
     const auto has = [argc, argv] (const char* option) { return std::find_if (argv, argv + argc, [option] (const char* a) { return std::string (a) == option; }) != argv + argc; };
-    const auto nsPerCycle = nanosecondsPerCycle();
+    const auto nsPerTick = nanosecondsPerTick();
 
     if (! has ("--instances"))
     {
@@ -454,9 +436,9 @@ int main (int argc, char** argv)
         double presetRatio = 0;
         for (const auto& config : configs)
         {
-            printConfig (config, rounds, nsPerCycle, only, worstRatio, idleRatio, automatedRatio);
+            printConfig (config, rounds, nsPerTick, only, worstRatio, idleRatio, automatedRatio);
             if (only.empty() || has ("--presets"))
-                printPresetLoads (config, rounds, nsPerCycle, presetRatio);
+                printPresetLoads (config, rounds, nsPerTick, presetRatio);
         }
 
         std::printf ("\nLargest worst/steady: events %.2fx (ceiling 2.0x), idle entry %.2fx (ceiling 1.5x), automation %.2fx, "
@@ -465,6 +447,6 @@ int main (int argc, char** argv)
     }
 
     if (! has ("--quick"))
-        printInstanceScaling (nsPerCycle);
+        printInstanceScaling (nsPerTick);
     return 0;
 }

@@ -30,9 +30,14 @@ done
 field Maintainer | grep -q '<plugins@velbrilabs.com>' || fail "Maintainer is '$(field Maintainer)'"
 echo "fields: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
 
-# The contents: every expected path, owned by root, and nothing outside /usr.
+# The contents: every expected path (the VST3 library in the folder named for the package's machine), owned by root, and nothing outside /usr.
 dpkg-deb --contents "$deb" > "$work/contents"
-for path in "./usr/lib/vst3/VelbriLabs Lumbra.vst3/Contents/x86_64-linux/VelbriLabs Lumbra.so" \
+case "$(field Architecture)" in
+    amd64) vst3_library_folder=x86_64-linux ;;
+    arm64) vst3_library_folder=aarch64-linux ;;
+    *) vst3_library_folder=unknown; fail "no VST3 library folder known for $(field Architecture)" ;;
+esac
+for path in "./usr/lib/vst3/VelbriLabs Lumbra.vst3/Contents/$vst3_library_folder/VelbriLabs Lumbra.so" \
             "./usr/lib/lv2/VelbriLabs Lumbra.lv2/manifest.ttl" "./usr/lib/lv2/VelbriLabs Lumbra.lv2/dsp.ttl" \
             "./usr/lib/lv2/VelbriLabs Lumbra.lv2/ui.ttl" "./usr/lib/lv2/VelbriLabs Lumbra.lv2/libVelbriLabs Lumbra.so" \
             ./usr/bin/velbrilabs-lumbra ./usr/bin/lumbra-render \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -28,10 +29,32 @@ namespace
 std::atomic<std::size_t> checkedBytesHeld { 0 }; // the lines' own allocations, counted as the pages count theirs
 #endif
 
+// The stretch the lines share, and its alignment: 2 MiB, one large page on x86-64 and on ARM64 with
+// 4 KiB pages, and a whole number of ordinary pages of 4, 16 or 64 KiB everywhere.
 constexpr std::size_t largePage = std::size_t { 2 } << 20;
 constexpr std::size_t placement = 64; // a cache line: no two lines share one
 
 std::size_t roundedUp (std::size_t bytes, std::size_t multiple) { return (bytes + multiple - 1) / multiple * multiple; }
+
+#if defined(MADV_HUGEPAGE)
+// Whether the system's large pages fit a stretch. ARM64 kernels with 16 or 64 KiB pages have large
+// pages of 32 or 512 MiB: a stretch cannot be one, and asking would only cost the kernel a look.
+bool largePagesFitAStretch()
+{
+    static const bool fit = []
+    {
+        unsigned long long bytes = 0;
+        if (auto* file = std::fopen ("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r"))
+        {
+            if (std::fscanf (file, "%llu", &bytes) != 1)
+                bytes = 0;
+            std::fclose (file);
+        }
+        return bytes > 0 && largePage % bytes == 0;
+    }();
+    return fit;
+}
+#endif
 
 // `bytes` (a whole number of large pages) aligned to a large page, asked to be backed by large
 // pages where the system offers them; nullptr if there is no memory.
@@ -53,7 +76,8 @@ char* mapUntouchedLargePages (std::size_t bytes)
         ::munmap (aligned + bytes, tail);
 
  #ifdef MADV_HUGEPAGE
-    ::madvise (aligned, bytes, MADV_HUGEPAGE); // only a hint: ordinary pages if refused
+    if (largePagesFitAStretch())
+        ::madvise (aligned, bytes, MADV_HUGEPAGE); // only a hint: ordinary pages if refused
  #endif
     return aligned;
 #else

@@ -13,7 +13,7 @@ using GetFactory = Steinberg::IPluginFactory* (*) ();
 
 juce::File moduleLibrary()
 {
-    return builtBundle().getChildFile ("Contents/x86_64-linux/VelbriLabs Lumbra.so");
+    return builtBundle().getChildFile ("Contents").getChildFile (LUMBRA_VST3_LIBRARY_FOLDER).getChildFile ("VelbriLabs Lumbra.so");
 }
 
 juce::String classIdOf (const Steinberg::PClassInfo2& info)

@@ -6,6 +6,8 @@
 set -euo pipefail
 source_dir="$1"
 artefacts="$2"
+# The VST3 library's folder is named after the machine it was built for (x86_64-linux, aarch64-linux).
+vst3_library="$(cd "$artefacts/VST3/VelbriLabs Lumbra.vst3/Contents" && echo *-linux)/VelbriLabs Lumbra.so"
 
 snapshot() { # every entry under HOME with its kind, mode and (for files) content hash
     (cd "$HOME" && find . -mindepth 1 -printf '%p %y %m\n' | sort
@@ -16,7 +18,7 @@ check_round_trip() { # check_round_trip CASE
     local before after
     before="$(snapshot)"
     "$source_dir/scripts/install-home.sh" "$artefacts" > /dev/null
-    for installed in ".vst3/VelbriLabs Lumbra.vst3/Contents/x86_64-linux/VelbriLabs Lumbra.so" \
+    for installed in ".vst3/VelbriLabs Lumbra.vst3/Contents/$vst3_library" \
                      ".lv2/VelbriLabs Lumbra.lv2/manifest.ttl" ".local/bin/velbrilabs-lumbra" \
                      ".local/share/applications/velbrilabs-lumbra.desktop" \
                      ".local/share/icons/hicolor/256x256/apps/velbrilabs-lumbra.png"; do
