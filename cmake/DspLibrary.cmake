@@ -16,7 +16,9 @@ string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" lumbra_source_dir_pattern "
 target_include_directories(lumbra_dsp PRIVATE "${LUMBRA_DSP_INCLUDE_ROOT}"
     "$<FILTER:$<TARGET_PROPERTY:VelbriLabsLumbra,INCLUDE_DIRECTORIES>,EXCLUDE,^${lumbra_source_dir_pattern}/?$>")
 target_compile_definitions(lumbra_dsp PRIVATE $<TARGET_PROPERTY:VelbriLabsLumbra,COMPILE_DEFINITIONS>)
-target_link_libraries(lumbra_dsp PRIVATE juce::juce_recommended_config_flags)
+# Its vectors are xsimd's (header-only, Debian's libxsimd-dev), behind dsp/simd/.
+find_package(xsimd CONFIG REQUIRED)
+target_link_libraries(lumbra_dsp PRIVATE juce::juce_recommended_config_flags xsimd)
 set_target_properties(lumbra_dsp PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config ccache git patch
-    juce-modules-source
+    juce-modules-source libxsimd-dev
     libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xauth imagemagick libxtst-dev python3 python3-pil

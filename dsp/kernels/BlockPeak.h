@@ -2,28 +2,27 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <emmintrin.h>
+#include "dsp/simd/Floats.h"
 
 // The largest magnitude among a channel's samples in one pass, four at a time; not a number if any
 // sample is not one, so a measured peak never hides a broken signal.
 inline float channelPeak (const float* samples, int numSamples) noexcept
 {
-    const auto magnitudeBits = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    auto largest = _mm_setzero_ps();
-    auto broken = _mm_setzero_ps();
+    auto largest = simd::Floats (0.0f);
+    auto broken = simd::Mask (false);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        const auto x = _mm_loadu_ps (samples + i);
-        largest = _mm_max_ps (largest, _mm_and_ps (x, magnitudeBits));
-        broken = _mm_or_ps (broken, _mm_cmpunord_ps (x, x));
+        const auto x = simd::load (samples + i);
+        largest = xsimd::max (largest, xsimd::abs (x));
+        broken = broken || xsimd::isnan (x);
     }
 
     alignas (16) float lanes[4];
-    _mm_store_ps (lanes, largest);
+    simd::storeAligned (lanes, largest);
     auto peak = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
-    auto anyBroken = _mm_movemask_ps (broken) != 0;
+    auto anyBroken = xsimd::any (broken);
 
     for (; i < numSamples; ++i)
     {

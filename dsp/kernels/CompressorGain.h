@@ -1,29 +1,30 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include "dsp/kernels/FastMath.h"
 
-#include <emmintrin.h>
+#include <algorithm>
+#include <cmath>
 
 // The hard-knee gain computer: 1 below the threshold, (envelope / threshold)^exponent above it,
 // with exponent = 1 / ratio - 1. For the ratios 2, 4 and 8 the power is a product of square roots
-// (x^-1/2, x^-3/4 = x^-(1/2 + 1/4), x^-7/8 = x^-(1/2 + 1/4 + 1/8)), four samples per SSE2 step;
+// (x^-1/2, x^-3/4 = x^-(1/2 + 1/4), x^-7/8 = x^-(1/2 + 1/4 + 1/8)), four samples per vector step;
 // any other exponent takes std::pow.
 namespace compressorGain
 {
-inline __m128 rootPower (__m128 x, int halvings) noexcept
+using simd::Floats;
+
+inline Floats rootPower (const Floats& x, int halvings) noexcept
 {
-    auto root = _mm_sqrt_ps (x);
+    auto root = xsimd::sqrt (x);
     auto product = root;
 
     for (int h = 1; h < halvings; ++h)
     {
-        root = _mm_sqrt_ps (root);
-        product = _mm_mul_ps (product, root);
+        root = xsimd::sqrt (root);
+        product = product * root;
     }
 
-    return _mm_div_ps (_mm_set1_ps (1.0f), product);
+    return Floats (1.0f) / product;
 }
 
 // How many square roots make x^exponent, or 0 when the exponent has no such form.
@@ -58,13 +59,11 @@ inline float power (float x, float exponent) noexcept
     return 1.0f / product;
 }
 
-inline __m128 gainsOf (__m128 envelope, __m128 threshold, __m128 inverse, int halvings) noexcept
+inline Floats gainsOf (const Floats& envelope, const Floats& threshold, const Floats& inverse, int halvings) noexcept
 {
     // Below the threshold the power is not wanted (it may be infinite there): 1 is taken.
-    const auto one = _mm_set1_ps (1.0f);
-    const auto below = _mm_cmplt_ps (envelope, threshold);
-    const auto power = rootPower (_mm_mul_ps (envelope, inverse), halvings);
-    return _mm_or_ps (_mm_and_ps (below, one), _mm_andnot_ps (below, power));
+    const auto power = rootPower (envelope * inverse, halvings);
+    return simd::select (envelope < threshold, Floats (1.0f), power);
 }
 
 // gains[i] = envelope[i] < threshold ? 1 : (envelope[i] x inverse)^exponent; `inverse` is 1 / threshold.
@@ -80,18 +79,17 @@ inline void compute (const float* envelope, float threshold, float inverse, floa
         return;
     }
 
-    const auto limit = _mm_set1_ps (threshold);
-    const auto scale = _mm_set1_ps (inverse);
+    const Floats limit (threshold), scale (inverse);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
-        _mm_storeu_ps (gains + i, gainsOf (_mm_loadu_ps (envelope + i), limit, scale, halvings));
+        simd::store (gains + i, gainsOf (simd::load (envelope + i), limit, scale, halvings));
 
     if (i < numSamples)
     {
         float last[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
         std::copy (envelope + i, envelope + numSamples, last);
-        _mm_storeu_ps (last, gainsOf (_mm_loadu_ps (last), limit, scale, halvings));
+        simd::store (last, gainsOf (simd::load (last), limit, scale, halvings));
         std::copy (last, last + (numSamples - i), gains + i);
     }
 }
@@ -102,19 +100,17 @@ inline void computeGliding (const float* envelope, const float* inverse, const f
                             float* gains, int numSamples) noexcept
 {
     const auto halvings = exponentGlides ? 0 : halvingsFor (exponent[0]);
-    const auto one = _mm_set1_ps (1.0f);
+    const Floats one (1.0f);
     const auto four = [&] (const float* e, const float* scale, const float* power)
     {
-        const auto x = _mm_mul_ps (_mm_loadu_ps (e), _mm_loadu_ps (scale));
-        const auto below = _mm_cmplt_ps (x, one);
-        const auto raised = halvings > 0 ? rootPower (x, halvings)
-                                         : fastMath::exp2 (_mm_mul_ps (_mm_loadu_ps (power), fastMath::log2 (x)));
-        return _mm_or_ps (_mm_and_ps (below, one), _mm_andnot_ps (below, raised));
+        const auto x = simd::load (e) * simd::load (scale);
+        const auto raised = halvings > 0 ? rootPower (x, halvings) : fastMath::exp2 (simd::load (power) * fastMath::log2 (x));
+        return simd::select (x < one, one, raised);
     };
 
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
-        _mm_storeu_ps (gains + i, four (envelope + i, inverse + i, exponent + i));
+        simd::store (gains + i, four (envelope + i, inverse + i, exponent + i));
 
     if (i < numSamples)
     {
@@ -123,7 +119,7 @@ inline void computeGliding (const float* envelope, const float* inverse, const f
         std::copy (envelope + i, envelope + numSamples, e);
         std::copy (inverse + i, inverse + numSamples, scale);
         std::copy (exponent + i, exponent + numSamples, power);
-        _mm_storeu_ps (last, four (e, scale, power));
+        simd::store (last, four (e, scale, power));
         std::copy (last, last + (numSamples - i), gains + i);
     }
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 // How long a continuous control takes to reach a new value, and a switch to cross from one path
 // to the other: long enough that no step is heard, short enough to feel immediate.
@@ -128,21 +127,21 @@ private:
     // values[i] = the curve at step firstStep + i, as getNextValue() works it out, four at a time.
     void fillCurve (float* values, int firstStep, int numValues) const noexcept
     {
-        const auto fourth = [] (float value) { return _mm_set1_ps (value); };
-        const auto low = fourth (lowest), high = fourth (highest), perStep = fourth (inverseSteps);
-        auto stepNumbers = _mm_add_epi32 (_mm_set1_epi32 (firstStep), _mm_setr_epi32 (0, 1, 2, 3));
+        using simd::Floats;
+        const Floats low (lowest), high (highest), perStep (inverseSteps);
+        auto stepNumbers = simd::Ints (firstStep) + simd::Ints ({ 0, 1, 2, 3 });
         int i = 0;
 
         for (; i + 4 <= numValues; i += 4)
         {
-            const auto x = _mm_mul_ps (_mm_cvtepi32_ps (stepNumbers), perStep);
-            auto v = _mm_add_ps (fourth (c4), _mm_mul_ps (x, fourth (c5)));
-            v = _mm_add_ps (fourth (c3), _mm_mul_ps (x, v));
-            v = _mm_add_ps (fourth (c2), _mm_mul_ps (x, v));
-            v = _mm_add_ps (fourth (c1), _mm_mul_ps (x, v));
-            v = _mm_add_ps (fourth (start), _mm_mul_ps (x, v));
-            _mm_storeu_ps (values + i, _mm_min_ps (_mm_max_ps (v, low), high));
-            stepNumbers = _mm_add_epi32 (stepNumbers, _mm_set1_epi32 (4));
+            const auto x = simd::toFloats (stepNumbers) * perStep;
+            auto v = Floats (c4) + x * Floats (c5);
+            v = Floats (c3) + x * v;
+            v = Floats (c2) + x * v;
+            v = Floats (c1) + x * v;
+            v = Floats (start) + x * v;
+            simd::store (values + i, xsimd::min (xsimd::max (v, low), high));
+            stepNumbers = stepNumbers + simd::Ints (4);
         }
 
         for (; i < numValues; ++i)
@@ -192,7 +191,7 @@ public:
     float skip (int numSamples) noexcept
     {
         const auto value = logarithm.skip (numSamples);
-        return logarithm.isSmoothing() ? _mm_cvtss_f32 (fastMath::exp2 (_mm_set1_ps (value))) : target;
+        return logarithm.isSmoothing() ? simd::first (fastMath::exp2 (simd::Floats (value))) : target;
     }
 
     // The next numSamples values, exactly as that many calls of getNextValue() give them.
@@ -202,9 +201,9 @@ public:
         int i = 0;
 
         for (; i + 4 <= moving; i += 4)
-            _mm_storeu_ps (values + i, fastMath::exp2 (_mm_loadu_ps (values + i)));
+            simd::store (values + i, fastMath::exp2 (simd::load (values + i)));
         for (; i < moving; ++i)
-            values[i] = _mm_cvtss_f32 (fastMath::exp2 (_mm_set1_ps (values[i])));
+            values[i] = simd::first (fastMath::exp2 (simd::Floats (values[i])));
 
         std::fill (values + moving, values + numSamples, target);
     }

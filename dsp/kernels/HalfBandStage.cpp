@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <emmintrin.h>
+#include "dsp/simd/Floats.h"
 
 HalfBandStage::HalfBandStage (float upTransition, float upStopbandDb, float downTransition, float downStopbandDb)
     : upFilter (design (upTransition, upStopbandDb, 2.0f)),   // zeros stuffed between samples halve the level
@@ -103,11 +103,11 @@ void HalfBandStage::down (int channel, const float* input, float* output, int nu
 namespace
 {
 // Four outputs, y[n .. n + 3], from the mirrored tap pairs.
-inline __m128 fourOutputs (const float* taps, int half, const float* newer, const float* older) noexcept
+inline simd::Floats fourOutputs (const float* taps, int half, const float* newer, const float* older) noexcept
 {
-    auto sum = _mm_setzero_ps();
+    auto sum = simd::Floats (0.0f);
     for (int i = 0; i <= half; ++i)
-        sum = _mm_add_ps (sum, _mm_mul_ps (_mm_set1_ps (taps[i]), _mm_add_ps (_mm_loadu_ps (newer - i), _mm_loadu_ps (older + i))));
+        sum = sum + simd::Floats (taps[i]) * (simd::load (newer - i) + simd::load (older + i));
     return sum;
 }
 } // namespace
@@ -122,25 +122,25 @@ void HalfBandStage::filter (const Branch& branch, const float* line, float* y, i
     // Sixteen at a time: four independent sums keep the adder busy.
     for (; n + 16 <= numSamples; n += 16)
     {
-        auto s0 = _mm_setzero_ps(), s1 = _mm_setzero_ps(), s2 = _mm_setzero_ps(), s3 = _mm_setzero_ps();
+        simd::Floats s0 (0.0f), s1 (0.0f), s2 (0.0f), s3 (0.0f);
         for (int i = 0; i <= half; ++i)
         {
-            const auto tap = _mm_set1_ps (taps[i]);
+            const simd::Floats tap (taps[i]);
             const auto* a = newest + n - i;
             const auto* b = line + n + i;
-            s0 = _mm_add_ps (s0, _mm_mul_ps (tap, _mm_add_ps (_mm_loadu_ps (a), _mm_loadu_ps (b))));
-            s1 = _mm_add_ps (s1, _mm_mul_ps (tap, _mm_add_ps (_mm_loadu_ps (a + 4), _mm_loadu_ps (b + 4))));
-            s2 = _mm_add_ps (s2, _mm_mul_ps (tap, _mm_add_ps (_mm_loadu_ps (a + 8), _mm_loadu_ps (b + 8))));
-            s3 = _mm_add_ps (s3, _mm_mul_ps (tap, _mm_add_ps (_mm_loadu_ps (a + 12), _mm_loadu_ps (b + 12))));
+            s0 = s0 + tap * (simd::load (a) + simd::load (b));
+            s1 = s1 + tap * (simd::load (a + 4) + simd::load (b + 4));
+            s2 = s2 + tap * (simd::load (a + 8) + simd::load (b + 8));
+            s3 = s3 + tap * (simd::load (a + 12) + simd::load (b + 12));
         }
-        _mm_storeu_ps (y + n, s0);
-        _mm_storeu_ps (y + n + 4, s1);
-        _mm_storeu_ps (y + n + 8, s2);
-        _mm_storeu_ps (y + n + 12, s3);
+        simd::store (y + n, s0);
+        simd::store (y + n + 4, s1);
+        simd::store (y + n + 8, s2);
+        simd::store (y + n + 12, s3);
     }
 
     for (; n + 4 <= numSamples; n += 4)
-        _mm_storeu_ps (y + n, fourOutputs (taps, half, newest + n, line + n));
+        simd::store (y + n, fourOutputs (taps, half, newest + n, line + n));
 
     for (; n < numSamples; ++n)
     {

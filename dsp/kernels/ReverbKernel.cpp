@@ -1,9 +1,9 @@
 #include "dsp/kernels/ReverbKernel.h"
 
 #include "dsp/kernels/SampleCopy.h"
+#include "dsp/simd/Floats.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 
 namespace
 {
@@ -20,10 +20,12 @@ inline float undenormalised (float x) noexcept
     return x;
 }
 
-inline __m128 undenormalised (__m128 x) noexcept
+using simd::Floats;
+
+inline Floats undenormalised (const Floats& x) noexcept
 {
-    const auto tenth = _mm_set1_ps (0.1f);
-    return _mm_sub_ps (_mm_add_ps (x, tenth), tenth);
+    const Floats tenth (0.1f);
+    return (x + tenth) - tenth;
 }
 
 template <typename Glide>
@@ -224,11 +226,11 @@ void ReverbKernel::processStereoStepped (float* left, float* right, int numSampl
 // input[i] = (l[i] + r[i]) x gain
 void ReverbKernel::takeInput (const float* l, const float* r, int numSamples) noexcept
 {
-    const auto g = _mm_set1_ps (gain);
+    const Floats g (gain);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
-        _mm_store_ps (input + i, _mm_mul_ps (_mm_add_ps (_mm_loadu_ps (l + i), _mm_loadu_ps (r + i)), g));
+        simd::storeAligned (input + i, (simd::load (l + i) + simd::load (r + i)) * g);
 
     for (; i < numSamples; ++i)
         input[i] = (l[i] + r[i]) * gain;
@@ -246,20 +248,19 @@ void ReverbKernel::mixStereo (float* l, float* r, int numSamples) const noexcept
 template <bool resting>
 void ReverbKernel::mixStereoRun (float* l, float* r, int numSamples) const noexcept
 {
-    const auto restingWet1 = _mm_set1_ps (targets.wet1), restingWet2 = _mm_set1_ps (targets.wet2),
-               restingDry = _mm_set1_ps (targets.dry);
+    const Floats restingWet1 (targets.wet1), restingWet2 (targets.wet2), restingDry (targets.dry);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        const auto outL = _mm_load_ps (wetL + i), outR = _mm_load_ps (wetR + i);
-        const auto w1 = resting ? restingWet1 : _mm_load_ps (wet1 + i);
-        const auto w2 = resting ? restingWet2 : _mm_load_ps (wet2 + i);
-        const auto d = resting ? restingDry : _mm_load_ps (dry + i);
-        const auto mixedL = _mm_add_ps (_mm_add_ps (_mm_mul_ps (outL, w1), _mm_mul_ps (outR, w2)), _mm_mul_ps (_mm_loadu_ps (l + i), d));
-        const auto mixedR = _mm_add_ps (_mm_add_ps (_mm_mul_ps (outR, w1), _mm_mul_ps (outL, w2)), _mm_mul_ps (_mm_loadu_ps (r + i), d));
-        _mm_storeu_ps (l + i, mixedL);
-        _mm_storeu_ps (r + i, mixedR);
+        const auto outL = simd::loadAligned (wetL + i), outR = simd::loadAligned (wetR + i);
+        const auto w1 = resting ? restingWet1 : simd::loadAligned (wet1 + i);
+        const auto w2 = resting ? restingWet2 : simd::loadAligned (wet2 + i);
+        const auto d = resting ? restingDry : simd::loadAligned (dry + i);
+        const auto mixedL = (outL * w1 + outR * w2) + simd::load (l + i) * d;
+        const auto mixedR = (outR * w1 + outL * w2) + simd::load (r + i) * d;
+        simd::store (l + i, mixedL);
+        simd::store (r + i, mixedR);
     }
 
     for (; i < numSamples; ++i)
@@ -352,12 +353,12 @@ void ReverbKernel::sumCombs (float* const* outputs, float* sum, int numSamples) 
     // Lines and copies are padded to whole registers, so the last register may read past the run.
     for (int i = 0; i < numSamples; i += 4)
     {
-        auto total = _mm_setzero_ps();
+        Floats total (0.0f);
 
         for (int k = 0; k < numCombs; ++k)
-            total = _mm_add_ps (total, _mm_loadu_ps (outputs[k] + i));
+            total = total + simd::load (outputs[k] + i);
 
-        _mm_store_ps (sum + i, total);
+        simd::storeAligned (sum + i, total);
     }
 }
 
@@ -368,33 +369,33 @@ void ReverbKernel::sumCombs (float* const* outputs, float* sum, int numSamples) 
 template <int numGroups, bool resting>
 void ReverbKernel::dampCombs (int numSamples) noexcept
 {
-    const auto one = _mm_set1_ps (1.0f);
-    const auto restingDamping = _mm_set1_ps (targets.damping), restingFeedback = _mm_set1_ps (targets.feedback);
-    __m128 last[numGroups];
+    const Floats one (1.0f);
+    const Floats restingDamping (targets.damping), restingFeedback (targets.feedback);
+    Floats last[numGroups];
 
     for (int g = 0; g < numGroups; ++g)
-        last[g] = _mm_load_ps (lastOfComb + 4 * g);
+        last[g] = simd::loadAligned (lastOfComb + 4 * g);
 
-    auto step = [&] (__m128 output, __m128& state, int i)
+    auto step = [&] (const Floats& output, Floats& state, int i)
     {
-        const auto damp = resting ? restingDamping : _mm_set1_ps (damping[i]);
-        const auto fedBack = resting ? restingFeedback : _mm_set1_ps (feedback[i]);
-        state = undenormalised (_mm_add_ps (_mm_mul_ps (output, _mm_sub_ps (one, damp)), _mm_mul_ps (state, damp)));
-        return undenormalised (_mm_add_ps (_mm_set1_ps (input[i]), _mm_mul_ps (state, fedBack)));
+        const auto damp = resting ? restingDamping : Floats (damping[i]);
+        const auto fedBack = resting ? restingFeedback : Floats (feedback[i]);
+        state = undenormalised (output * (one - damp) + state * damp);
+        return undenormalised (Floats (input[i]) + state * fedBack);
     };
 
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        __m128 v[numGroups][4];
+        Floats v[numGroups][4];
 
         for (int g = 0; g < numGroups; ++g)
         {
             for (int k = 0; k < 4; ++k)
-                v[g][k] = _mm_loadu_ps (combRows[4 * g + k] + i);
+                v[g][k] = simd::load (combRows[4 * g + k] + i);
 
-            _MM_TRANSPOSE4_PS (v[g][0], v[g][1], v[g][2], v[g][3]);
+            simd::transpose (v[g][0], v[g][1], v[g][2], v[g][3]);
         }
 
         for (int t = 0; t < 4; ++t)
@@ -403,10 +404,10 @@ void ReverbKernel::dampCombs (int numSamples) noexcept
 
         for (int g = 0; g < numGroups; ++g)
         {
-            _MM_TRANSPOSE4_PS (v[g][0], v[g][1], v[g][2], v[g][3]);
+            simd::transpose (v[g][0], v[g][1], v[g][2], v[g][3]);
 
             for (int k = 0; k < 4; ++k)
-                _mm_storeu_ps (combRows[4 * g + k] + i, v[g][k]);
+                simd::store (combRows[4 * g + k] + i, v[g][k]);
         }
     }
 
@@ -416,7 +417,7 @@ void ReverbKernel::dampCombs (int numSamples) noexcept
         {
             float* const* rows = combRows + 4 * g;
             alignas (16) float lanes[4];
-            _mm_store_ps (lanes, step (_mm_set_ps (rows[3][i], rows[2][i], rows[1][i], rows[0][i]), last[g], i));
+            simd::storeAligned (lanes, step (Floats ({ rows[0][i], rows[1][i], rows[2][i], rows[3][i] }), last[g], i));
 
             for (int k = 0; k < 4; ++k)
                 rows[k][i] = lanes[k];
@@ -424,14 +425,14 @@ void ReverbKernel::dampCombs (int numSamples) noexcept
     }
 
     for (int g = 0; g < numGroups; ++g)
-        _mm_store_ps (lastOfComb + 4 * g, last[g]);
+        simd::storeAligned (lastOfComb + 4 * g, last[g]);
 }
 
 // In a run no longer than the allpass, every value it reads is already written: each allpass
 // takes the whole run at once, one after the other.
 void ReverbKernel::runAllPasses (int channel, float* signal, int numSamples) noexcept
 {
-    const auto half = _mm_set1_ps (0.5f);
+    const Floats half (0.5f);
 
     for (auto& allPass : allPasses[static_cast<size_t> (channel)])
     {
@@ -440,10 +441,10 @@ void ReverbKernel::runAllPasses (int channel, float* signal, int numSamples) noe
 
         for (; i + 4 <= numSamples; i += 4)
         {
-            const auto buffered = _mm_loadu_ps (line + i);
-            const auto in = _mm_load_ps (signal + i);
-            _mm_storeu_ps (line + i, undenormalised (_mm_add_ps (in, _mm_mul_ps (buffered, half))));
-            _mm_store_ps (signal + i, _mm_sub_ps (buffered, in));
+            const auto buffered = simd::load (line + i);
+            const auto in = simd::loadAligned (signal + i);
+            simd::store (line + i, undenormalised (in + buffered * half));
+            simd::storeAligned (signal + i, buffered - in);
         }
 
         for (; i < numSamples; ++i)

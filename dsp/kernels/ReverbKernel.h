@@ -3,9 +3,9 @@
 #include "dsp/kernels/DspTypes.h"
 #include "dsp/kernels/LineMemory.h"
 #include "dsp/kernels/SpreadClear.h"
+#include "dsp/simd/Floats.h"
 
 #include <array>
-#include <xmmintrin.h>
 #include <vector>
 
 // The space's reverb: eight damped combs in parallel and four allpasses in series per channel,
@@ -14,7 +14,7 @@
 // arithmetic in the same order, sample for sample, but a run of samples at a time: every comb and
 // allpass is longer than such a run, so what each one reads in it was written before it started.
 // That leaves only the combs' damping filters running sample by sample, four combs at once in
-// one SSE2 register.
+// one vector.
 class ReverbKernel
 {
 public:
@@ -80,8 +80,8 @@ private:
 
             // The next run's first samples were last touched a whole line ago, out of the nearest
             // cache by now; with a host's small blocks each run would otherwise start by waiting on them.
-            _mm_prefetch (reinterpret_cast<const char*> (data + index), _MM_HINT_T0);
-            _mm_prefetch (reinterpret_cast<const char*> (data + juce::jmin (index + 16, size)), _MM_HINT_T0);
+            simd::prefetch (data + index);
+            simd::prefetch (data + juce::jmin (index + 16, size));
         }
 
         // The part of a run up to the line's end, then the rest from its start.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <emmintrin.h>
 #include <vector>
 
 // A delay line read and written a run of samples at a time, with the same linear interpolation as
@@ -177,13 +176,13 @@ private:
     // out[j] = v1[j] + fraction (v1[j - 1] - v1[j]), four samples at a time.
     static void interpolate (const float* v1, float fraction, float* out, int numSamples) noexcept
     {
-        const auto f = _mm_set1_ps (fraction);
+        const simd::Floats f (fraction);
         int j = 0;
 
         for (; j + 4 <= numSamples; j += 4)
         {
-            const auto now = _mm_loadu_ps (v1 + j);
-            _mm_storeu_ps (out + j, _mm_add_ps (now, _mm_mul_ps (f, _mm_sub_ps (_mm_loadu_ps (v1 + j - 1), now))));
+            const auto now = simd::load (v1 + j);
+            simd::store (out + j, now + f * (simd::load (v1 + j - 1) - now));
         }
 
         for (; j < numSamples; ++j)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <emmintrin.h>
+#include "dsp/simd/Floats.h"
 
 // A short copy: delay lines are read and written in many short pieces per block. GCC would turn
 // this loop back into a memcpy, which it expands into a string move whose start-up costs more than
@@ -13,7 +13,7 @@ inline void copySamples (const float* source, float* destination, int numSamples
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
-        _mm_storeu_ps (destination + i, _mm_loadu_ps (source + i));
+        simd::store (destination + i, simd::load (source + i));
 
     for (; i < numSamples; ++i)
         destination[i] = source[i];

@@ -106,18 +106,14 @@ TEST (MovingShelf, ItsExponentialSineAndCosineAreTheLibrarysToAFewRoundings)
     for (int i = 0; i <= 4000; ++i)
     {
         const auto x = -20.0f + 40.0f * static_cast<float> (i) / 4000.0f;
-        float got[4];
-        _mm_storeu_ps (got, fastMath::exp2 (_mm_set1_ps (x)));
-        worstExp = std::max (worstExp, std::abs (got[0] / std::exp2 ((double) x) - 1.0));
+        const auto got = simd::first (fastMath::exp2 (simd::Floats (x)));
+        worstExp = std::max (worstExp, std::abs (got / std::exp2 ((double) x) - 1.0));
 
         const auto angle = 0.9f * juce::MathConstants<float>::pi * static_cast<float> (i) / 4000.0f;
-        __m128 sine, cosine;
-        fastMath::sinCos (_mm_set1_ps (angle), sine, cosine);
-        float s[4], c[4];
-        _mm_storeu_ps (s, sine);
-        _mm_storeu_ps (c, cosine);
-        worstSin = std::max (worstSin, std::abs (s[0] - std::sin ((double) angle)));
-        worstCos = std::max (worstCos, std::abs (c[0] - std::cos ((double) angle)));
+        simd::Floats sine, cosine;
+        fastMath::sinCos (simd::Floats (angle), sine, cosine);
+        worstSin = std::max (worstSin, std::abs (simd::first (sine) - std::sin ((double) angle)));
+        worstCos = std::max (worstCos, std::abs (simd::first (cosine) - std::cos ((double) angle)));
     }
 
     EXPECT_LT (worstExp, 4.0e-7); // relative: about three float roundings
