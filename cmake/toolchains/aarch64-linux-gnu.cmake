@@ -9,6 +9,12 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 
+# GCC fuses a multiply and an add on ARM64 where x86-64 rounds twice: values worked out from the
+# same numbers would differ by a rounding (a parameter's default of 0 dB came out 3.6e-7). Fused
+# operations are the kernels' own choice, not the compiler's.
+set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
+set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
+
 # JUCE's package holds a host tool; xsimd's only headers: both are found where the host keeps them.
 execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE lumbra_build_multiarch
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
