@@ -9,7 +9,7 @@
 //
 // Then many instances in one thread, block by block as a host runs them, and the memory each holds.
 
-#include "bench/CycleClock.h"
+#include "dsp/simd/CycleClock.h"
 #include "bench/InstanceScaling.h"
 #include "bench/TypicalSettings.h"
 #include "plugin/parameters/ParamIDs.h"

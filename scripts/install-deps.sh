@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and benchmark.
+# Installs every Debian package the project needs to build, test and benchmark, and any others
+# named on the command line (scripts/install-deps-arm64.sh names the ARM64 build's).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
     ardour
     dpkg-dev fakeroot lintian desktop-file-utils
     jackd2 jalv
+    "$@"
 )
 
 sudo=""

@@ -64,12 +64,20 @@ inline void transpose (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     __m128 r0 = a, r1 = b, r2 = c, r3 = d;
     _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
     a = r0, b = r1, c = r2, d = r3;
-#else
+#elif defined(__aarch64__)
     const auto ab = vtrnq_f32 (a, b), cd = vtrnq_f32 (c, d);
     a = vcombine_f32 (vget_low_f32 (ab.val[0]), vget_low_f32 (cd.val[0]));
     b = vcombine_f32 (vget_low_f32 (ab.val[1]), vget_low_f32 (cd.val[1]));
     c = vcombine_f32 (vget_high_f32 (ab.val[0]), vget_high_f32 (cd.val[0]));
     d = vcombine_f32 (vget_high_f32 (ab.val[1]), vget_high_f32 (cd.val[1]));
+#else
+    alignas (16) float rows[4][4];
+    storeAligned (rows[0], a), storeAligned (rows[1], b), storeAligned (rows[2], c), storeAligned (rows[3], d);
+    alignas (16) float columns[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            columns[k][r] = rows[r][k];
+    a = loadAligned (columns[0]), b = loadAligned (columns[1]), c = loadAligned (columns[2]), d = loadAligned (columns[3]);
 #endif
 }
 

@@ -7,7 +7,7 @@
  #include <x86intrin.h>
 #endif
 
-// A counter that ticks at a fixed rate, cheap enough to read around every block: the time-stamp
+// For the benchmarks: a counter that ticks at a fixed rate, cheap enough to read around every block: the time-stamp
 // counter on x86-64, the virtual counter on ARM64 (both fenced, so the block's own work is not
 // reordered across the reading), the steady clock's nanoseconds elsewhere. Ticks become time
 // through a rate measured against the steady clock.
