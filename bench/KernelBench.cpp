@@ -4,11 +4,11 @@
 // benchmarks a table gives each pair's cost, measured in alternating rounds, and the speed-up.
 
 #include "dsp/kernels/Biquad.h"
-#include "dsp/kernels/CompressorGain.h"
 #include "dsp/kernels/DspTypes.h"
 #include "dsp/kernels/PeakEnvelope.h"
 #include "dsp/kernels/ReverbKernel.h"
 #include "dsp/kernels/RingDelay.h"
+#include "dsp/simd/Paths.h"
 #include "dsp/stages/DynamicsStage.h"
 #include "dsp/stages/SpaceStage.h"
 
@@ -200,7 +200,7 @@ struct KernelCompressor : Contender
         {
             auto* x = block.getWritePointer (channel);
             envelope.process (channel, x, env, n);
-            compressorGain::compute (env, threshold, 1.0f / threshold, 1.0f / glue.ratio - 1.0f, gains, n);
+            simd::kernels().compressorGains (env, threshold, 1.0f / threshold, 1.0f / glue.ratio - 1.0f, gains, n);
             for (int i = 0; i < n; ++i)
                 x[i] = gains[i] * x[i];
         }
@@ -339,6 +339,55 @@ void printTable (int rounds)
 
     std::printf ("A kernel is kept where it is at least 1.5x faster; the reverb's target is 1 / 0.35 = 2.86x.\n");
 }
+
+// Each kernel on each vector path the processor has, in alternating rounds, against SSE2's. The
+// kernels without a path of their own (the lines and the shelves) show the noise between rounds.
+void printPathTable (int rounds)
+{
+    const auto source = noiseBlock();
+    const auto paths = simd::pathsHere();
+    const auto before = simd::activePath();
+    const auto sse2 = std::find (paths.begin(), paths.end(), simd::Path::sse2);
+    const auto reference = sse2 == paths.end() ? paths.size() - 1 : static_cast<size_t> (sse2 - paths.begin());
+
+    std::printf ("\nEach kernel on each vector path, ns per block (48 kHz stereo, %d-sample blocks, median of %d alternating rounds)\n",
+                 blockSize, rounds);
+    std::printf ("%-16s", "");
+    for (const auto path : paths)
+        std::printf (" %9s", simd::nameOf (path));
+    std::printf ("   best / %s\n", simd::nameOf (paths[reference]));
+
+    for (const auto& pair : pairs)
+    {
+        std::vector<std::unique_ptr<Contender>> kernels;
+        std::vector<std::vector<double>> times (paths.size());
+        for (size_t p = 0; p < paths.size(); ++p)
+            kernels.push_back (pair.kernel());
+
+        for (int round = 0; round < rounds; ++round)
+            for (size_t p = 0; p < paths.size(); ++p)
+            {
+                simd::usePath (paths[p]);
+                times[p].push_back (roundNs (*kernels[p], source));
+            }
+
+        std::printf ("%-16s", pair.name);
+        auto best = 1.0e30;
+        std::vector<double> medians;
+        for (auto& t : times)
+        {
+            std::sort (t.begin(), t.end());
+            medians.push_back (t[t.size() / 2]);
+            std::printf (" %9.0f", medians.back());
+        }
+        for (size_t p = 0; p < paths.size(); ++p)
+            if (paths[p] != simd::Path::scalar)
+                best = std::min (best, medians[p]);
+        std::printf ("   %9.2fx\n", best / medians[reference]);
+    }
+
+    simd::usePath (before);
+}
 } // namespace
 
 BENCHMARK (juceObject)->DenseRange (0, static_cast<int> (std::size (pairs)) - 1);
@@ -351,5 +400,6 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printTable (15);
+    printPathTable (15);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "bench/BareChain.h"
 #include "bench/TypicalSettings.h"
 #include "dsp/Chain.h"
+#include "dsp/simd/Paths.h"
 #include "dsp/stages/EchoStage.h"
 #include "plugin/parameters/ParamIDs.h"
 
@@ -339,6 +340,69 @@ void printStageCosts (int rounds)
     std::printf ("%-72s %8.2f (%.0f x real time)\n", "typical settings, everything on", all, 1000.0 / all);
 }
 
+// The strip at its defaults and at typical settings on each vector path the processor has, in
+// alternating rounds of one second of audio (each path its own warmed-up strip), against SSE2.
+void printPathCosts (int rounds)
+{
+    constexpr int blockSize = 64;
+    const auto paths = simd::pathsHere();
+    const auto source = noiseSeconds (1.0);
+    const auto before = simd::activePath();
+
+    struct Strip
+    {
+        std::unique_ptr<VelbrinLumbraProcessor> processor = std::make_unique<VelbrinLumbraProcessor>();
+        std::vector<double> times;
+    };
+
+    const auto timeRounds = [&] (const std::vector<std::pair<const juce::String*, float>>& settings)
+    {
+        std::vector<Strip> strips (paths.size());
+        juce::MidiBuffer midi;
+
+        for (auto& strip : strips)
+        {
+            for (const auto& [id, value] : settings)
+            {
+                auto* parameter = strip.processor->parameters.getParameter (*id);
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            }
+            strip.processor->prepareToPlay (sampleRate, blockSize);
+        }
+
+        for (int round = 0; round <= rounds; ++round) // the first round warms up
+            for (size_t p = 0; p < paths.size(); ++p)
+            {
+                simd::usePath (paths[p]);
+                auto audio = source;
+                auto& processor = *strips[p].processor;
+                const auto begin = threadSeconds();
+                Contender::forEachBlock (audio, blockSize, [&processor, &midi] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
+                if (round > 0)
+                    strips[p].times.push_back (1000.0 * (threadSeconds() - begin));
+            }
+
+        std::vector<double> costs;
+        for (auto& strip : strips)
+            costs.push_back (median (strip.times));
+        return costs;
+    };
+
+    const auto defaults = timeRounds ({});
+    const auto typical = timeRounds (everythingOn());
+    simd::usePath (before);
+
+    const auto sse2 = std::find (paths.begin(), paths.end(), simd::Path::sse2);
+    const auto reference = sse2 == paths.end() ? paths.size() - 1 : static_cast<size_t> (sse2 - paths.begin());
+
+    std::printf ("\nEach vector path, CPU ms per second of audio (48 kHz stereo, 64-sample blocks, median of %d alternating rounds)\n", rounds);
+    std::printf ("%-8s %10s %12s %12s %12s\n", "path", "defaults", "x reference", "typical", "x reference");
+    for (size_t p = 0; p < paths.size(); ++p)
+        std::printf ("%-8s %10.2f %11.2fx %12.2f %11.2fx\n", simd::nameOf (paths[p]), defaults[p], defaults[p] / defaults[reference],
+                     typical[p], typical[p] / typical[reference]);
+    std::printf ("The reference is %s. Target: the best path at typical settings <= 0.70x SSE2.\n", simd::nameOf (paths[reference]));
+}
+
 // The chain at typical settings with the dynamics stage at the host rate, 2x and 4x, and the
 // stage's own share at each: the same chain with the stage switched off at the host rate taken away.
 void printOversamplingCost (int rounds)
@@ -462,6 +526,7 @@ int main (int argc, char** argv)
 
     printComparison (15);
     printStageCosts (9);
+    printPathCosts (9);
     printOversamplingCost (9);
     printIdleCost (5);
     return 0;

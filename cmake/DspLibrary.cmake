@@ -25,3 +25,28 @@ set_target_properties(lumbra_dsp PROPERTIES
     CXX_VISIBILITY_PRESET hidden)
 
 target_sources(VelbriLabsLumbra PRIVATE $<TARGET_OBJECTS:lumbra_dsp>)
+
+# The kernels' other vector paths (dsp/simd/Paths.h): dsp/simd/PathKernels.cpp compiled once more
+# per path, with that path's instruction set for this file alone; the library chooses at run time.
+# Each path's arithmetic is that of the path every processor has, so no multiply-add is fused.
+function(lumbra_add_simd_path name definition)
+    set(target lumbra_dsp_${name})
+    add_library(${target} OBJECT "${CMAKE_SOURCE_DIR}/dsp/simd/PathKernels.cpp")
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:lumbra_dsp,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:lumbra_dsp,COMPILE_DEFINITIONS> ${definition})
+    target_compile_options(${target} PRIVATE ${ARGN} -ffp-contract=off)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_config_flags xsimd)
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE TRUE
+        VISIBILITY_INLINES_HIDDEN TRUE
+        CXX_VISIBILITY_PRESET hidden)
+    target_sources(VelbriLabsLumbra PRIVATE $<TARGET_OBJECTS:${target}>)
+    set_property(GLOBAL APPEND PROPERTY LUMBRA_SIMD_PATH_OBJECTS $<TARGET_OBJECTS:${target}>)
+endfunction()
+
+lumbra_add_simd_path(scalar LUMBRA_SIMD_PATH_SCALAR)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    lumbra_add_simd_path(avx2 LUMBRA_SIMD_PATH_AVX2 -mavx2 -mfma)
+    # GCC 12 warns of its own placeholder for an undefined AVX-512 register (_mm512_undefined_ps).
+    lumbra_add_simd_path(avx512 LUMBRA_SIMD_PATH_AVX512 -mavx512f -mavx2 -mfma -Wno-maybe-uninitialized)
+endif()

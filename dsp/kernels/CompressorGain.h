@@ -7,20 +7,22 @@
 
 // The hard-knee gain computer: 1 below the threshold, (envelope / threshold)^exponent above it,
 // with exponent = 1 / ratio - 1. For the ratios 2, 4 and 8 the power is a product of square roots
-// (x^-1/2, x^-3/4 = x^-(1/2 + 1/4), x^-7/8 = x^-(1/2 + 1/4 + 1/8)), four samples per vector step;
+// (x^-1/2, x^-3/4 = x^-(1/2 + 1/4), x^-7/8 = x^-(1/2 + 1/4 + 1/8)), a vector of samples per step;
 // any other exponent takes std::pow.
 namespace compressorGain
+{
+inline namespace LUMBRA_SIMD_NAMESPACE
 {
 using simd::Floats;
 
 inline Floats rootPower (const Floats& x, int halvings) noexcept
 {
-    auto root = xsimd::sqrt (x);
+    auto root = simd::sqrt (x);
     auto product = root;
 
     for (int h = 1; h < halvings; ++h)
     {
-        root = xsimd::sqrt (root);
+        root = simd::sqrt (root);
         product = product * root;
     }
 
@@ -39,7 +41,7 @@ inline int halvingsFor (float exponent) noexcept
     return 0;
 }
 
-// x^exponent one sample at a time, rounded exactly as the four-wide form.
+// x^exponent one sample at a time, rounded exactly as the vector form.
 inline float power (float x, float exponent) noexcept
 {
     const auto halvings = halvingsFor (exponent);
@@ -82,12 +84,12 @@ inline void compute (const float* envelope, float threshold, float inverse, floa
     const Floats limit (threshold), scale (inverse);
     int i = 0;
 
-    for (; i + 4 <= numSamples; i += 4)
+    for (; i + simd::lanes <= numSamples; i += simd::lanes)
         simd::store (gains + i, gainsOf (simd::load (envelope + i), limit, scale, halvings));
 
     if (i < numSamples)
     {
-        float last[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        float last[simd::lanes] {};
         std::copy (envelope + i, envelope + numSamples, last);
         simd::store (last, gainsOf (simd::load (last), limit, scale, halvings));
         std::copy (last, last + (numSamples - i), gains + i);
@@ -101,7 +103,7 @@ inline void computeGliding (const float* envelope, const float* inverse, const f
 {
     const auto halvings = exponentGlides ? 0 : halvingsFor (exponent[0]);
     const Floats one (1.0f);
-    const auto four = [&] (const float* e, const float* scale, const float* power)
+    const auto vector = [&] (const float* e, const float* scale, const float* power)
     {
         const auto x = simd::load (e) * simd::load (scale);
         const auto raised = halvings > 0 ? rootPower (x, halvings) : fastMath::exp2 (simd::load (power) * fastMath::log2 (x));
@@ -109,18 +111,19 @@ inline void computeGliding (const float* envelope, const float* inverse, const f
     };
 
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        simd::store (gains + i, four (envelope + i, inverse + i, exponent + i));
+    for (; i + simd::lanes <= numSamples; i += simd::lanes)
+        simd::store (gains + i, vector (envelope + i, inverse + i, exponent + i));
 
     if (i < numSamples)
     {
-        float e[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, scale[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, power[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-        float last[4];
+        float e[simd::lanes] {}, scale[simd::lanes] {}, power[simd::lanes] {};
+        float last[simd::lanes];
         std::copy (envelope + i, envelope + numSamples, e);
         std::copy (inverse + i, inverse + numSamples, scale);
         std::copy (exponent + i, exponent + numSamples, power);
-        simd::store (last, four (e, scale, power));
+        simd::store (last, vector (e, scale, power));
         std::copy (last, last + (numSamples - i), gains + i);
     }
 }
+} // namespace LUMBRA_SIMD_NAMESPACE
 } // namespace compressorGain

@@ -2,9 +2,11 @@
 
 #include "dsp/simd/Floats.h"
 
-// Exponential, logarithm, sine and cosine of four values at once, as plain polynomials: each within a few
+// Exponential, logarithm, sine and cosine of a vector of values at once, as plain polynomials: each within a few
 // float roundings of the library's, for a fraction of the cost.
 namespace fastMath
+{
+inline namespace LUMBRA_SIMD_NAMESPACE
 {
 using simd::Floats;
 
@@ -14,7 +16,7 @@ inline Floats multiplyAdd (const Floats& a, const Floats& b, float c) noexcept {
 // rest (|rest| <= 1/2, where the series' remainder is below 6e-9).
 inline Floats exp2 (Floats x) noexcept
 {
-    x = xsimd::min (xsimd::max (x, Floats (-126.0f)), Floats (126.0f));
+    x = simd::min (simd::max (x, Floats (-126.0f)), Floats (126.0f));
     const auto whole = simd::nearestInts (x);
     const auto rest = x - simd::toFloats (whole);
 
@@ -86,4 +88,5 @@ inline void sinCos (const Floats& angle, Floats& sine, Floats& cosine) noexcept
     const auto unfolded = multiplyAdd (r2, c, 1.0f);
     cosine = unfolded ^ (simd::maskBits (folded) & Floats (-0.0f));
 }
+} // namespace LUMBRA_SIMD_NAMESPACE
 } // namespace fastMath

@@ -1,7 +1,7 @@
 #include "dsp/kernels/ReverbKernel.h"
 
 #include "dsp/kernels/SampleCopy.h"
-#include "dsp/simd/Floats.h"
+#include "dsp/simd/Paths.h"
 
 #include <algorithm>
 
@@ -11,22 +11,6 @@ constexpr short combTunings[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617
 constexpr short allPassTunings[] = { 556, 441, 341, 225 };
 constexpr int stereoSpread = 23;
 constexpr double glideSeconds = 0.01;
-
-// The same rounding as JUCE's denormal guard: adding and taking away 0.1 flushes tiny values.
-inline float undenormalised (float x) noexcept
-{
-    x += 0.1f;
-    x -= 0.1f;
-    return x;
-}
-
-using simd::Floats;
-
-inline Floats undenormalised (const Floats& x) noexcept
-{
-    const Floats tenth (0.1f);
-    return (x + tenth) - tenth;
-}
 
 template <typename Glide>
 void fill (Glide& glide, float* values, int numSamples) noexcept
@@ -223,53 +207,15 @@ void ReverbKernel::processStereoStepped (float* left, float* right, int numSampl
     mixStereo (left, right, numSamples);
 }
 
-// input[i] = (l[i] + r[i]) x gain
 void ReverbKernel::takeInput (const float* l, const float* r, int numSamples) noexcept
 {
-    const Floats g (gain);
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-        simd::storeAligned (input + i, (simd::load (l + i) + simd::load (r + i)) * g);
-
-    for (; i < numSamples; ++i)
-        input[i] = (l[i] + r[i]) * gain;
+    simd::kernels().reverbInput (l, r, gain, input, numSamples);
 }
 
-// Each side: its own wet x wet1, plus the other side's x wet2, plus its dry signal x dry.
 void ReverbKernel::mixStereo (float* l, float* r, int numSamples) const noexcept
 {
-    if (atRest)
-        mixStereoRun<true> (l, r, numSamples);
-    else
-        mixStereoRun<false> (l, r, numSamples);
-}
-
-template <bool resting>
-void ReverbKernel::mixStereoRun (float* l, float* r, int numSamples) const noexcept
-{
-    const Floats restingWet1 (targets.wet1), restingWet2 (targets.wet2), restingDry (targets.dry);
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto outL = simd::loadAligned (wetL + i), outR = simd::loadAligned (wetR + i);
-        const auto w1 = resting ? restingWet1 : simd::loadAligned (wet1 + i);
-        const auto w2 = resting ? restingWet2 : simd::loadAligned (wet2 + i);
-        const auto d = resting ? restingDry : simd::loadAligned (dry + i);
-        const auto mixedL = (outL * w1 + outR * w2) + simd::load (l + i) * d;
-        const auto mixedR = (outR * w1 + outL * w2) + simd::load (r + i) * d;
-        simd::store (l + i, mixedL);
-        simd::store (r + i, mixedR);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        const auto outL = wetL[i], outR = wetR[i];
-        const auto w1 = resting ? targets.wet1 : wet1[i], w2 = resting ? targets.wet2 : wet2[i], d = resting ? targets.dry : dry[i];
-        l[i] = outL * w1 + outR * w2 + l[i] * d;
-        r[i] = outR * w1 + outL * w2 + r[i] * d;
-    }
+    simd::kernels().reverbMixStereo ({ l, r, wetL, wetR, wet1, wet2, dry, atRest, targets.wet1, targets.wet2, targets.dry,
+                                       numSamples });
 }
 
 void ReverbKernel::processMono (float* samples, int numSamples) noexcept
@@ -325,6 +271,8 @@ void ReverbKernel::fillGlides (int numSamples, bool stereo) noexcept
 // the combs' order, then each comb writes its damped feedback in their place.
 void ReverbKernel::runCombs (int numChannels, int numSamples) noexcept
 {
+    const auto& kernels = simd::kernels();
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         auto* rows = combRows + channel * numCombs;
@@ -333,13 +281,11 @@ void ReverbKernel::runCombs (int numChannels, int numSamples) noexcept
             rows[k] = combs[static_cast<size_t> (channel)][static_cast<size_t> (k)].borrow (combRun[channel * numCombs + k],
                                                                                            numSamples);
 
-        sumCombs (rows, channel == 0 ? wetL : wetR, numSamples);
+        kernels.reverbSumCombs (rows, channel == 0 ? wetL : wetR, numSamples);
     }
 
-    if (numChannels == 2)
-        atRest ? dampCombs<4, true> (numSamples) : dampCombs<4, false> (numSamples);
-    else
-        atRest ? dampCombs<2, true> (numSamples) : dampCombs<2, false> (numSamples);
+    kernels.reverbDampCombs ({ combRows, numChannels * numCombs, lastOfComb, input, damping, feedback, atRest,
+                               targets.damping, targets.feedback, numSamples });
 
     for (int channel = 0; channel < numChannels; ++channel)
         for (int k = 0; k < numCombs; ++k)
@@ -347,114 +293,16 @@ void ReverbKernel::runCombs (int numChannels, int numSamples) noexcept
                                                                                    numSamples);
 }
 
-// sum[i] = 0 + c0[i] + c1[i] + ... + c7[i], added in that order.
-void ReverbKernel::sumCombs (float* const* outputs, float* sum, int numSamples) noexcept
-{
-    // Lines and copies are padded to whole registers, so the last register may read past the run.
-    for (int i = 0; i < numSamples; i += 4)
-    {
-        Floats total (0.0f);
-
-        for (int k = 0; k < numCombs; ++k)
-            total = total + simd::load (outputs[k] + i);
-
-        simd::storeAligned (sum + i, total);
-    }
-}
-
-// The damping filters, four combs to a register: four samples of four combs are loaded and
-// transposed, so each step of the filter is one register holding the same sample of four combs,
-// and the registers of all the combs take each step in turn, so their filters overlap instead of
-// waiting on one another.
-template <int numGroups, bool resting>
-void ReverbKernel::dampCombs (int numSamples) noexcept
-{
-    const Floats one (1.0f);
-    const Floats restingDamping (targets.damping), restingFeedback (targets.feedback);
-    Floats last[numGroups];
-
-    for (int g = 0; g < numGroups; ++g)
-        last[g] = simd::loadAligned (lastOfComb + 4 * g);
-
-    auto step = [&] (const Floats& output, Floats& state, int i)
-    {
-        const auto damp = resting ? restingDamping : Floats (damping[i]);
-        const auto fedBack = resting ? restingFeedback : Floats (feedback[i]);
-        state = undenormalised (output * (one - damp) + state * damp);
-        return undenormalised (Floats (input[i]) + state * fedBack);
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        Floats v[numGroups][4];
-
-        for (int g = 0; g < numGroups; ++g)
-        {
-            for (int k = 0; k < 4; ++k)
-                v[g][k] = simd::load (combRows[4 * g + k] + i);
-
-            simd::transpose (v[g][0], v[g][1], v[g][2], v[g][3]);
-        }
-
-        for (int t = 0; t < 4; ++t)
-            for (int g = 0; g < numGroups; ++g)
-                v[g][t] = step (v[g][t], last[g], i + t);
-
-        for (int g = 0; g < numGroups; ++g)
-        {
-            simd::transpose (v[g][0], v[g][1], v[g][2], v[g][3]);
-
-            for (int k = 0; k < 4; ++k)
-                simd::store (combRows[4 * g + k] + i, v[g][k]);
-        }
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        for (int g = 0; g < numGroups; ++g)
-        {
-            float* const* rows = combRows + 4 * g;
-            alignas (16) float lanes[4];
-            simd::storeAligned (lanes, step (Floats ({ rows[0][i], rows[1][i], rows[2][i], rows[3][i] }), last[g], i));
-
-            for (int k = 0; k < 4; ++k)
-                rows[k][i] = lanes[k];
-        }
-    }
-
-    for (int g = 0; g < numGroups; ++g)
-        simd::storeAligned (lastOfComb + 4 * g, last[g]);
-}
-
 // In a run no longer than the allpass, every value it reads is already written: each allpass
 // takes the whole run at once, one after the other.
 void ReverbKernel::runAllPasses (int channel, float* signal, int numSamples) noexcept
 {
-    const Floats half (0.5f);
+    const auto& kernels = simd::kernels();
 
     for (auto& allPass : allPasses[static_cast<size_t> (channel)])
     {
         auto* line = allPass.borrow (lineRun, numSamples);
-        int i = 0;
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const auto buffered = simd::load (line + i);
-            const auto in = simd::loadAligned (signal + i);
-            simd::store (line + i, undenormalised (in + buffered * half));
-            simd::storeAligned (signal + i, buffered - in);
-        }
-
-        for (; i < numSamples; ++i)
-        {
-            const auto buffered = line[i];
-            const auto in = signal[i];
-            line[i] = undenormalised (in + buffered * 0.5f);
-            signal[i] = buffered - in;
-        }
-
+        kernels.reverbAllPass (line, signal, numSamples);
         allPass.giveBack (line, numSamples);
     }
 }

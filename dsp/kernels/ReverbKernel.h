@@ -13,8 +13,8 @@
 // glides of its damping, feedback and gains after each change. It computes the very same
 // arithmetic in the same order, sample for sample, but a run of samples at a time: every comb and
 // allpass is longer than such a run, so what each one reads in it was written before it started.
-// That leaves only the combs' damping filters running sample by sample, four combs at once in
-// one vector.
+// That leaves only the combs' damping filters running sample by sample, several combs at once in
+// one vector. The loops over a run are the vector path's (dsp/kernels/ReverbLoops.h).
 class ReverbKernel
 {
 public:
@@ -50,8 +50,8 @@ public:
 private:
     static constexpr int numCombs = 8, numAllPasses = 4, maximumRun = 128;
 
-    // Four floats more than a line holds: whole registers may read past a run's end.
-    static constexpr int padding = 4;
+    // Sixteen floats more than a line holds: whole vectors (of up to sixteen) may read past a run's end.
+    static constexpr int padding = 16;
 
     struct Line
     {
@@ -97,13 +97,8 @@ private:
     int runLength (int remaining) const noexcept { return juce::jmin (remaining, longestRun); }
     void takeInput (const float* l, const float* r, int numSamples) noexcept;
     void mixStereo (float* l, float* r, int numSamples) const noexcept;
-    template <bool resting>
-    void mixStereoRun (float* l, float* r, int numSamples) const noexcept;
     void fillGlides (int numSamples, bool stereo) noexcept;
     void runCombs (int numChannels, int numSamples) noexcept;
-    static void sumCombs (float* const* outputs, float* sum, int numSamples) noexcept;
-    template <int numGroups, bool resting>
-    void dampCombs (int numSamples) noexcept;
     void runAllPasses (int channel, float* signal, int numSamples) noexcept;
 
     Parameters parameters;
@@ -121,18 +116,18 @@ private:
     std::array<std::array<Line, numCombs>, 2> combs;
     std::array<std::array<Line, numAllPasses>, 2> allPasses;
     LineMemory lineMemory; // every line, one after another
-    alignas (16) float lastOfComb[2 * numCombs] {};
+    alignas (64) float lastOfComb[2 * numCombs] {};
 
     // One run of each comb: in place, or a copy where it wraps around.
     float* combRows[2 * numCombs] {};
-    alignas (16) float combRun[2 * numCombs][maximumRun] {};
-    alignas (16) float lineRun[maximumRun] {};
-    alignas (16) float input[maximumRun] {};
-    alignas (16) float wetL[maximumRun] {};
-    alignas (16) float wetR[maximumRun] {};
-    alignas (16) float damping[maximumRun] {};
-    alignas (16) float feedback[maximumRun] {};
-    alignas (16) float dry[maximumRun] {};
-    alignas (16) float wet1[maximumRun] {};
-    alignas (16) float wet2[maximumRun] {};
+    alignas (64) float combRun[2 * numCombs][maximumRun] {};
+    alignas (64) float lineRun[maximumRun] {};
+    alignas (64) float input[maximumRun] {};
+    alignas (64) float wetL[maximumRun] {};
+    alignas (64) float wetR[maximumRun] {};
+    alignas (64) float damping[maximumRun] {};
+    alignas (64) float feedback[maximumRun] {};
+    alignas (64) float dry[maximumRun] {};
+    alignas (64) float wet1[maximumRun] {};
+    alignas (64) float wet2[maximumRun] {};
 };

@@ -1,6 +1,6 @@
 #include "dsp/stages/DynamicsStage.h"
 
-#include "dsp/kernels/CompressorGain.h"
+#include "dsp/simd/Paths.h"
 #include "dsp/kernels/Crossfade.h"
 
 #include <cmath>
@@ -153,7 +153,7 @@ float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, int numCh
             auto* x = samples + start;
             envelope.process (channel, x, gains, n);
             env = gains[n - 1];
-            compressorGain::compute (gains, threshold, inverse, exponent, gains, n);
+            simd::kernels().compressorGains (gains, threshold, inverse, exponent, gains, n);
 
             for (int i = 0; i < n; ++i)
             {
@@ -190,7 +190,7 @@ float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int
             auto* x = (channel == 0 ? left : right) + start;
             auto* g = gains[channel];
             lastEnvelope[channel] = g[n - 1];
-            compressorGain::compute (g, threshold, inverse, exponent, g, n);
+            simd::kernels().compressorGains (g, threshold, inverse, exponent, g, n);
 
             for (int i = 0; i < n; ++i)
             {
@@ -218,11 +218,11 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
     // One channel's gains from its envelopes, applied with the makeup.
     const auto compressChannel = [&] (float* x, const float* env, const float* outgoingEnv, int n)
     {
-        compressorGain::computeGliding (env, inverses, exponents, exponentGlides, gains, n);
+        simd::kernels().compressorGainsGliding (env, inverses, exponents, exponentGlides, gains, n);
 
         if (crossing)
         {
-            compressorGain::computeGliding (outgoingEnv, inverses, exponents, exponentGlides, outgoingGains, n);
+            simd::kernels().compressorGainsGliding (outgoingEnv, inverses, exponents, exponentGlides, outgoingGains, n);
             for (int i = 0; i < n; ++i)
                 gains[i] = outgoingGains[i] + fades[i] * (gains[i] - outgoingGains[i]);
         }

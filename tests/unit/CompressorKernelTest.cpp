@@ -1,5 +1,6 @@
 #include "dsp/kernels/CompressorGain.h"
 #include "dsp/kernels/PeakEnvelope.h"
+#include "dsp/simd/Paths.h"
 #include "dsp/stages/DynamicsStage.h"
 #include "tests/support/EquivalenceSignals.h"
 
@@ -83,7 +84,7 @@ juce::AudioBuffer<float> renderKernels (const EquivalenceCase& c, const juce::Au
                 std::copy_n (channel == 0 ? env.data() : rightEnv.data(), n, env.data());
             else
                 envelope.process (channel, x, env.data(), n);
-            compressorGain::compute (env.data(), threshold, 1.0f / threshold, setting.exponent, gains.data(), n);
+            simd::kernels().compressorGains (env.data(), threshold, 1.0f / threshold, setting.exponent, gains.data(), n);
 
             for (int i = 0; i < n; ++i)
                 x[i] = gains[static_cast<size_t> (i)] * x[i];
@@ -130,7 +131,7 @@ TEST (CompressorGain, FollowsTheRatioAboveTheThresholdAndIsOneBelow)
     for (const auto& r : ratios)
     {
         float gains[5];
-        compressorGain::compute (envelope, threshold, 1.0f / threshold, r.exponent, gains, 5);
+        simd::kernels().compressorGains (envelope, threshold, 1.0f / threshold, r.exponent, gains, 5);
         EXPECT_NEAR (juce::Decibels::gainToDecibels (gains[0]), r.gainDb, 1.0e-4) << r.exponent;
         EXPECT_EQ (gains[1], 1.0f);
         EXPECT_EQ (gains[2], 1.0f);
@@ -142,20 +143,21 @@ TEST (CompressorGain, FollowsTheRatioAboveTheThresholdAndIsOneBelow)
 // While the threshold and the ratio glide, every sample has its own: the gain is still exactly 1
 // at or below its threshold, and (level / threshold)^exponent above it to within a few float
 // roundings (here against std::pow in double); an exponent resting on 2:1 takes the very square
-// roots the resting compressor takes. Runs of 1 to 7 cover the partial group of four.
+// roots the resting compressor takes. Runs of 1 to 19 cover a partial vector on every path (of four,
+// eight or sixteen lanes).
 TEST (CompressorGain, WhileGlidingEachSampleFollowsItsOwnThresholdAndRatio)
 {
-    for (int n = 1; n <= 7; ++n)
+    for (int n = 1; n <= 19; ++n)
     {
-        float envelope[7], inverse[7], exponent[7], gains[7];
+        float envelope[19], inverse[19], exponent[19], gains[19];
         for (int i = 0; i < n; ++i)
         {
             envelope[i] = i % 3 == 1 ? 0.05f : 0.2f + 0.9f * static_cast<float> (i);
-            inverse[i] = 10.0f + static_cast<float> (i);
-            exponent[i] = -0.5f - 0.06f * static_cast<float> (i);
+            inverse[i] = 10.0f + static_cast<float> (i % 7);
+            exponent[i] = -0.5f - 0.06f * static_cast<float> (i % 7);
         }
 
-        compressorGain::computeGliding (envelope, inverse, exponent, true, gains, n);
+        simd::kernels().compressorGainsGliding (envelope, inverse, exponent, true, gains, n);
         for (int i = 0; i < n; ++i)
         {
             const auto over = static_cast<double> (envelope[i] * inverse[i]);
@@ -166,7 +168,7 @@ TEST (CompressorGain, WhileGlidingEachSampleFollowsItsOwnThresholdAndRatio)
         }
 
         std::fill (exponent, exponent + n, -0.5f);
-        compressorGain::computeGliding (envelope, inverse, exponent, false, gains, n);
+        simd::kernels().compressorGainsGliding (envelope, inverse, exponent, false, gains, n);
         for (int i = 0; i < n; ++i)
             EXPECT_EQ (gains[i], envelope[i] * inverse[i] < 1.0f ? 1.0f : compressorGain::power (envelope[i] * inverse[i], -0.5f))
                 << n << ", " << i;

@@ -1,0 +1,242 @@
+#include "dsp/simd/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+// Every vector path the processor has runs each kernel of the table on the same runs (lengths that
+// leave a partial vector on four, eight and sixteen lanes) and must give the plain path's numbers to
+// the bit: each lane does the same IEEE operations in the same order. The CTest runs
+// kernels_on_<path> repeat the kernel and stage tests with LUMBRA_SIMD forcing each path.
+namespace
+{
+using simd::Path;
+
+// Puts back the path in force when a test has taken another.
+struct PathGuard
+{
+    Path before = simd::activePath();
+    ~PathGuard() { simd::usePath (before); }
+};
+
+constexpr int runLengths[] = { 1, 3, 4, 7, 8, 13, 16, 31, 64, 127, 128 };
+constexpr int padding = 16; // a run's rows may be read past their end (see the table)
+
+std::vector<float> noise (size_t n, unsigned seed, float scale = 1.0f)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> uniform (-scale, scale);
+    std::vector<float> values (n);
+    for (auto& v : values)
+        v = uniform (random);
+    return values;
+}
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+// Aligned scratch of 64 bytes and more, as the reverb's own rows are.
+struct alignas (64) AlignedRun
+{
+    float values[128 + padding] {};
+};
+
+// Everything one pass through the table writes, for one run length.
+struct TableOutputs
+{
+    std::vector<float> input, sums, combs, last, allPassLine, allPassSignal, mixedLeft, mixedRight, gains, glidingGains;
+};
+
+TableOutputs runTable (const KernelTable& table, int n, bool resting, int numRows)
+{
+    TableOutputs out;
+    const auto l = noise (128, 1), r = noise (128, 2);
+    AlignedRun input;
+    table.reverbInput (l.data(), r.data(), 0.015f, input.values, n);
+    out.input.assign (input.values, input.values + n);
+
+    // Sixteen comb rows of the run, each with its padding.
+    std::vector<AlignedRun> rows (16);
+    std::vector<float*> rowPointers;
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const auto values = noise (128 + padding, 10 + static_cast<unsigned> (k), 0.5f);
+        std::copy (values.begin(), values.end(), rows[k].values);
+        rowPointers.push_back (rows[k].values);
+    }
+
+    AlignedRun sum;
+    table.reverbSumCombs (rowPointers.data(), sum.values, n);
+    out.sums.assign (sum.values, sum.values + n);
+
+    auto last = noise (16, 40, 0.3f);
+    AlignedRun damping, feedback;
+    const auto glide = noise (128, 41, 0.1f);
+    for (int i = 0; i < 128; ++i)
+    {
+        damping.values[i] = 0.2f + glide[static_cast<size_t> (i)];
+        feedback.values[i] = 0.84f + 0.5f * glide[static_cast<size_t> (i)];
+    }
+
+    table.reverbDampCombs ({ rowPointers.data(), numRows, last.data(), input.values, damping.values, feedback.values,
+                             resting, 0.2f, 0.84f, n });
+    for (int k = 0; k < numRows; ++k)
+        out.combs.insert (out.combs.end(), rows[static_cast<size_t> (k)].values, rows[static_cast<size_t> (k)].values + n);
+    out.last = last;
+
+    AlignedRun line, signal;
+    const auto lineValues = noise (128 + padding, 50), signalValues = noise (128, 51);
+    std::copy (lineValues.begin(), lineValues.end(), line.values);
+    std::copy (signalValues.begin(), signalValues.end(), signal.values);
+    table.reverbAllPass (line.values, signal.values, n);
+    out.allPassLine.assign (line.values, line.values + n + padding);
+    out.allPassSignal.assign (signal.values, signal.values + n);
+
+    auto mixedLeft = noise (128, 60), mixedRight = noise (128, 61);
+    AlignedRun wetL, wetR, wet1, wet2, dry;
+    for (int i = 0; i < 128; ++i)
+    {
+        wetL.values[i] = rows[0].values[i], wetR.values[i] = rows[1].values[i];
+        wet1.values[i] = 0.6f + glide[static_cast<size_t> (i)], wet2.values[i] = 0.1f - glide[static_cast<size_t> (i)];
+        dry.values[i] = 0.8f + glide[static_cast<size_t> (i)];
+    }
+    table.reverbMixStereo ({ mixedLeft.data(), mixedRight.data(), wetL.values, wetR.values, wet1.values, wet2.values,
+                             dry.values, resting, 0.6f, 0.1f, 0.8f, n });
+    mixedLeft.resize (static_cast<size_t> (n)), mixedRight.resize (static_cast<size_t> (n));
+    out.mixedLeft = mixedLeft, out.mixedRight = mixedRight;
+
+    // Envelopes around the threshold (0.1), for each ratio's exponent and one with no square-root form.
+    auto envelope = noise (128, 70, 0.3f);
+    for (auto& e : envelope)
+        e = std::abs (e);
+    for (const auto exponent : { -0.5f, -0.75f, -0.875f, -0.6f })
+    {
+        std::vector<float> gains (static_cast<size_t> (n));
+        table.compressorGains (envelope.data(), 0.1f, 10.0f, exponent, gains.data(), n);
+        out.gains.insert (out.gains.end(), gains.begin(), gains.end());
+    }
+
+    std::vector<float> inverses (128), exponents (128), gliding (static_cast<size_t> (n));
+    for (size_t i = 0; i < 128; ++i)
+        inverses[i] = 9.0f + glide[i] * 10.0f, exponents[i] = -0.5f - 0.4f * std::abs (glide[i]) * 10.0f;
+    for (const auto glides : { true, false })
+    {
+        table.compressorGainsGliding (envelope.data(), inverses.data(), glides ? exponents.data() : std::vector<float> (128, -0.75f).data(),
+                                      glides, gliding.data(), n);
+        out.glidingGains.insert (out.glidingGains.end(), gliding.begin(), gliding.end());
+    }
+
+    return out;
+}
+} // namespace
+
+TEST (SimdPaths, TheWidestPathHereIsTakenUnlessTheEnvironmentAsksForAnother)
+{
+    const auto here = simd::pathsHere();
+    ASSERT_FALSE (here.empty());
+    EXPECT_EQ (here.front(), Path::scalar);
+#if defined(__x86_64__)
+    EXPECT_NE (std::find (here.begin(), here.end(), Path::sse2), here.end());
+    EXPECT_EQ (std::find (here.begin(), here.end(), Path::neon), here.end());
+    EXPECT_FALSE (simd::usePath (Path::neon)) << "a path the processor lacks is refused";
+#elif defined(__aarch64__)
+    EXPECT_NE (std::find (here.begin(), here.end(), Path::neon), here.end());
+    EXPECT_FALSE (simd::usePath (Path::avx2));
+#endif
+
+    if (const auto* asked = std::getenv ("LUMBRA_SIMD"))
+        EXPECT_STREQ (simd::nameOf (simd::activePath()), asked) << "LUMBRA_SIMD names a path this processor lacks";
+    else
+        EXPECT_EQ (simd::activePath(), here.back());
+
+    for (const auto path : here)
+        EXPECT_EQ (simd::pathNamed (simd::nameOf (path)), path);
+    EXPECT_FALSE (simd::pathNamed ("sse3").has_value());
+}
+
+TEST (SimdPaths, EveryPathHereGivesThePlainPathsNumbersToTheBit)
+{
+    PathGuard guard;
+    ASSERT_TRUE (simd::usePath (Path::scalar));
+    const auto& plain = simd::kernels();
+
+    for (const auto path : simd::pathsHere())
+    {
+        ASSERT_TRUE (simd::usePath (path));
+        const auto& table = simd::kernels();
+
+        for (const auto n : runLengths)
+            for (const auto resting : { true, false })
+                for (const auto numRows : { 8, 16 })
+                {
+                    const auto expected = runTable (plain, n, resting, numRows);
+                    const auto got = runTable (table, n, resting, numRows);
+                    const auto where = std::string (simd::nameOf (path)) + ", run of " + std::to_string (n)
+                                       + (resting ? ", resting" : ", gliding") + ", rows " + std::to_string (numRows);
+                    EXPECT_TRUE (sameBits (got.input, expected.input)) << where;
+                    EXPECT_TRUE (sameBits (got.sums, expected.sums)) << where;
+                    EXPECT_TRUE (sameBits (got.combs, expected.combs)) << where;
+                    EXPECT_TRUE (sameBits (got.last, expected.last)) << where;
+                    EXPECT_TRUE (sameBits (got.allPassLine, expected.allPassLine)) << where;
+                    EXPECT_TRUE (sameBits (got.allPassSignal, expected.allPassSignal)) << where;
+                    EXPECT_TRUE (sameBits (got.mixedLeft, expected.mixedLeft)) << where;
+                    EXPECT_TRUE (sameBits (got.mixedRight, expected.mixedRight)) << where;
+                    EXPECT_TRUE (sameBits (got.gains, expected.gains)) << where;
+                    EXPECT_TRUE (sameBits (got.glidingGains, expected.glidingGains)) << where;
+                }
+    }
+}
+
+// The damping filters against their recursion worked out in double, on every path: a comb's new
+// value is input + s x feedback, where s = output x (1 - damping) + s x damping, starting from the
+// filter's last value. The guard's rounding (adding and taking away 0.1) is within 1e-8 a step.
+TEST (SimdPaths, EachPathsCombsFollowTheirDampedFeedback)
+{
+    PathGuard guard;
+
+    for (const auto path : simd::pathsHere())
+    {
+        ASSERT_TRUE (simd::usePath (path));
+
+        for (const auto n : { 5, 64, 100 })
+        {
+            std::vector<AlignedRun> rows (16);
+            std::vector<float*> pointers;
+            std::vector<std::vector<float>> outputs;
+            for (size_t k = 0; k < rows.size(); ++k)
+            {
+                const auto values = noise (128, 100 + static_cast<unsigned> (k), 0.5f);
+                std::copy (values.begin(), values.end(), rows[k].values);
+                pointers.push_back (rows[k].values);
+                outputs.push_back (values);
+            }
+
+            const auto input = noise (128, 200, 0.02f);
+            auto last = noise (16, 201, 0.2f);
+            const auto lastBefore = last;
+            const double damping = 0.25, feedback = 0.9;
+            simd::kernels().reverbDampCombs ({ pointers.data(), 16, last.data(), input.data(), nullptr, nullptr, true,
+                                               static_cast<float> (damping), static_cast<float> (feedback), n });
+
+            for (size_t k = 0; k < 16; ++k)
+            {
+                double state = lastBefore[k];
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto at = static_cast<size_t> (i);
+                    state = outputs[k][at] * (1.0 - damping) + state * damping;
+                    ASSERT_NEAR (rows[k].values[i], input[at] + state * feedback, 1.0e-6)
+                        << simd::nameOf (path) << ", comb " << k << ", sample " << i;
+                }
+                EXPECT_NEAR (last[k], state, 1.0e-6) << simd::nameOf (path) << ", comb " << k;
+            }
+        }
+    }
+}
