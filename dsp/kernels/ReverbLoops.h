@@ -4,7 +4,8 @@
 #include "dsp/simd/KernelTable.h"
 
 // The reverb's loops over a run (see ReverbKernel), written once for every path's vector: each lane
-// does the sample-by-sample reverb's arithmetic in its order.
+// does the sample-by-sample reverb's arithmetic in its order (the combs' damping aside, on paths that
+// fuse multiply-adds: see `dampCombsIn`).
 namespace reverbLoops
 {
 inline namespace LUMBRA_SIMD_NAMESPACE
@@ -49,12 +50,18 @@ inline void sumCombs (float* const* outputs, float* sum, int numSamples) noexcep
 // loaded and transposed, so each step of the filter is one vector holding the same sample of those
 // combs, and the vectors of all the combs take each step in turn, so their filters overlap instead
 // of waiting on one another.
+//
+// Where the path fuses multiply-adds, a step of the filter waits on one fused multiply-add instead
+// of a multiply, an add and the denormal guard's two adds: the guard is taken once per tile of
+// samples, which flushes tiny values as well. The numbers then differ from the plain path's by
+// roundings (far below -100 dBFS); elsewhere each lane does the sample-by-sample arithmetic.
 template <int numGroups, bool resting>
 void dampCombsIn (const KernelTable::CombRun& run) noexcept
 {
     constexpr int width = static_cast<int> (Tile::size);
     const Tile one (1.0f);
     const Tile restingDamping (run.restingDamping), restingFeedback (run.restingFeedback);
+    const Tile restingUndamped = one - restingDamping;
     Tile last[numGroups];
 
     for (int g = 0; g < numGroups; ++g)
@@ -68,6 +75,14 @@ void dampCombsIn (const KernelTable::CombRun& run) noexcept
         return undenormalised (Tile (run.input[i]) + state * fedBack);
     };
 
+    const auto fusedStep = [&] (const Tile& output, Tile& state, int i)
+    {
+        const auto damp = resting ? restingDamping : Tile (run.damping[i]);
+        const auto fedBack = resting ? restingFeedback : Tile (run.feedback[i]);
+        state = simd::multiplyAdd (state, damp, output * (resting ? restingUndamped : one - damp));
+        return undenormalised (simd::multiplyAdd (state, fedBack, Tile (run.input[i])));
+    };
+
     const auto* rows = run.rows;
     int i = 0;
 
@@ -76,23 +91,18 @@ void dampCombsIn (const KernelTable::CombRun& run) noexcept
         Tile v[numGroups][width];
 
         for (int g = 0; g < numGroups; ++g)
-        {
-            for (int k = 0; k < width; ++k)
-                v[g][k] = Tile::load_unaligned (rows[width * g + k] + i);
-
-            simd::transpose (v[g]);
-        }
+            simd::loadColumns (rows + width * g, i, v[g]);
 
         for (int t = 0; t < width; ++t)
             for (int g = 0; g < numGroups; ++g)
-                v[g][t] = step (v[g][t], last[g], i + t);
+                v[g][t] = simd::fusesMultiplyAdd ? fusedStep (v[g][t], last[g], i + t) : step (v[g][t], last[g], i + t);
 
         for (int g = 0; g < numGroups; ++g)
         {
-            simd::transpose (v[g]);
+            if constexpr (simd::fusesMultiplyAdd)
+                last[g] = undenormalised (last[g]);
 
-            for (int k = 0; k < width; ++k)
-                v[g][k].store_unaligned (rows[width * g + k] + i);
+            simd::storeColumns (v[g], rows + width * g, i);
         }
     }
 

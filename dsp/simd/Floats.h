@@ -151,36 +151,86 @@ inline void transpose (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 // the plain, SSE2 and NEON paths, eight on AVX2 and AVX-512 (sixteen rows are more than a square
 // of the reverb's combs fills).
 #if defined(LUMBRA_SIMD_PATH_AVX2) || defined(LUMBRA_SIMD_PATH_AVX512)
-using Tile = xsimd::batch<float, xsimd::avx2>;
+using Tile = xsimd::batch<float, xsimd::fma3<xsimd::avx2>>;
 
-inline void transpose (Tile (&rows)[8]) noexcept
+// Whether the path multiplies and adds in one rounding (a x b + c). Where it does, a kernel may
+// take it for a recursion whose every step waits on the one before.
+constexpr bool fusesMultiplyAdd = true;
+
+inline Tile multiplyAdd (const Tile& a, const Tile& b, const Tile& c) noexcept { return xsimd::fma (a, b, c); }
+
+// Four rows of four become four columns in each half of the vectors at once.
+inline void transposeHalves (__m256& a, __m256& b, __m256& c, __m256& d) noexcept
 {
-    __m256 t[8], s[8];
+    const auto ab0 = _mm256_unpacklo_ps (a, b), ab1 = _mm256_unpackhi_ps (a, b);
+    const auto cd0 = _mm256_unpacklo_ps (c, d), cd1 = _mm256_unpackhi_ps (c, d);
+    a = _mm256_shuffle_ps (ab0, cd0, _MM_SHUFFLE (1, 0, 1, 0));
+    b = _mm256_shuffle_ps (ab0, cd0, _MM_SHUFFLE (3, 2, 3, 2));
+    c = _mm256_shuffle_ps (ab1, cd1, _MM_SHUFFLE (1, 0, 1, 0));
+    d = _mm256_shuffle_ps (ab1, cd1, _MM_SHUFFLE (3, 2, 3, 2));
+}
 
-    for (int k = 0; k < 8; k += 2)
-    {
-        t[k] = _mm256_unpacklo_ps (rows[k], rows[k + 1]);
-        t[k + 1] = _mm256_unpackhi_ps (rows[k], rows[k + 1]);
-    }
-
-    for (int k = 0; k < 8; k += 4)
-    {
-        s[k] = _mm256_shuffle_ps (t[k], t[k + 2], _MM_SHUFFLE (1, 0, 1, 0));
-        s[k + 1] = _mm256_shuffle_ps (t[k], t[k + 2], _MM_SHUFFLE (3, 2, 3, 2));
-        s[k + 2] = _mm256_shuffle_ps (t[k + 1], t[k + 3], _MM_SHUFFLE (1, 0, 1, 0));
-        s[k + 3] = _mm256_shuffle_ps (t[k + 1], t[k + 3], _MM_SHUFFLE (3, 2, 3, 2));
-    }
+// Lane k of columns[c] becomes rows[k][offset + c]: a tile's samples of as many rows, one sample to a
+// vector. Rows k and k + 4 are loaded into the two halves of one vector, so the turn takes two
+// rounds of shuffles in place of three.
+inline void loadColumns (const float* const* rows, int offset, Tile (&columns)[8]) noexcept
+{
+    __m256 t[8];
 
     for (int k = 0; k < 4; ++k)
-    {
-        rows[k] = _mm256_permute2f128_ps (s[k], s[k + 4], 0x20);
-        rows[k + 4] = _mm256_permute2f128_ps (s[k], s[k + 4], 0x31);
-    }
+        for (int half = 0; half < 2; ++half)
+            t[k + 4 * half] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (rows[k] + offset + 4 * half)),
+                                                    _mm_loadu_ps (rows[k + 4] + offset + 4 * half), 1);
+
+    transposeHalves (t[0], t[1], t[2], t[3]);
+    transposeHalves (t[4], t[5], t[6], t[7]);
+
+    for (int c = 0; c < 8; ++c)
+        columns[c] = t[c];
+}
+
+// The way back: rows[k][offset + c] becomes lane k of columns[c].
+inline void storeColumns (const Tile (&columns)[8], float* const* rows, int offset) noexcept
+{
+    __m256 t[8];
+
+    for (int c = 0; c < 8; ++c)
+        t[c] = columns[c];
+
+    transposeHalves (t[0], t[1], t[2], t[3]);
+    transposeHalves (t[4], t[5], t[6], t[7]);
+
+    for (int k = 0; k < 4; ++k)
+        for (int half = 0; half < 2; ++half)
+        {
+            _mm_storeu_ps (rows[k] + offset + 4 * half, _mm256_castps256_ps128 (t[k + 4 * half]));
+            _mm_storeu_ps (rows[k + 4] + offset + 4 * half, _mm256_extractf128_ps (t[k + 4 * half], 1));
+        }
 }
 #else
 using Tile = Floats;
 
-inline void transpose (Tile (&rows)[4]) noexcept { transpose (rows[0], rows[1], rows[2], rows[3]); }
+constexpr bool fusesMultiplyAdd = false;
+
+inline Tile multiplyAdd (const Tile& a, const Tile& b, const Tile& c) noexcept { return a * b + c; }
+
+// Lane k of columns[c] becomes rows[k][offset + c], and back.
+inline void loadColumns (const float* const* rows, int offset, Tile (&columns)[4]) noexcept
+{
+    for (int k = 0; k < 4; ++k)
+        columns[k] = load (rows[k] + offset);
+
+    transpose (columns[0], columns[1], columns[2], columns[3]);
+}
+
+inline void storeColumns (const Tile (&columns)[4], float* const* rows, int offset) noexcept
+{
+    Tile turned[4] = { columns[0], columns[1], columns[2], columns[3] };
+    transpose (turned[0], turned[1], turned[2], turned[3]);
+
+    for (int k = 0; k < 4; ++k)
+        store (rows[k] + offset, turned[k]);
+}
 #endif
 
 } // namespace LUMBRA_SIMD_NAMESPACE

@@ -4,10 +4,13 @@
 // entry points per path, each compiled with its instruction set (dsp/simd/PathKernels.cpp), and
 // the one in force read by the stages through `simd::kernels()` (dsp/simd/Paths.h). Every entry
 // works on runs of samples, so the hop through the table is paid once per run, not per sample.
-// Every path does the same IEEE operations in the same order in each lane: their results are the
-// same to the bit.
+// Every path does the same IEEE operations in the same order in each lane, so their results are the
+// same to the bit, except where a path fuses multiply-adds (AVX2 and AVX-512): there the reverb's
+// damping filters round differently, far below -100 dBFS (`roundsAsPlain` is false).
 struct KernelTable
 {
+    bool roundsAsPlain; // every entry gives the plain path's numbers to the bit
+
     // One run of the reverb's damped combs: each comb's output row in place, its damping filter's
     // last value in `last` (comb k of channel c at 8c + k), the run's input and glides.
     struct CombRun

@@ -20,6 +20,7 @@ void compressorGainsGliding (const float* envelope, const float* inverse, const 
 }
 
 constexpr KernelTable table {
+    ! simd::fusesMultiplyAdd,
     reverbLoops::takeInput, reverbLoops::sumCombs, reverbLoops::dampCombs, reverbLoops::allPass,
     reverbLoops::mixStereo, compressorGains,        compressorGainsGliding,
 };

@@ -62,13 +62,14 @@ const Entry* entryOf (Path path) noexcept
     return nullptr;
 }
 
-// The widest path here, unless LUMBRA_SIMD names another path that is.
+// The fastest path here, unless LUMBRA_SIMD names another path that is. AVX-512 is taken only when
+// asked for: the kernels' work comes in tiles of eight, and it measures no faster than AVX2.
 const Entry* chooseAtLoad() noexcept
 {
     const Entry* chosen = &entries[0];
 
     for (const auto& entry : entries)
-        if (entry.path != Path::scalar && processorHas (entry.path))
+        if (entry.path != Path::scalar && entry.path != Path::avx512 && processorHas (entry.path))
             chosen = &entry;
 
     if (const auto* asked = std::getenv ("LUMBRA_SIMD"))

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Which vector path the kernels take. On x86-64 it is chosen once, when the library loads, from what
-// the processor has (AVX-512, else AVX2 with FMA, else SSE2, which every x86-64 has); on ARM64 it is
-// NEON. The environment variable LUMBRA_SIMD (scalar, sse2, avx2, avx512 or neon) asks for another
+// the processor has (AVX2 with FMA, else SSE2, which every x86-64 has; AVX-512 measures no faster
+// here, so it is taken only when asked for); on ARM64 it is NEON. The environment variable LUMBRA_SIMD (scalar, sse2, avx2, avx512 or neon) asks for another
 // path the processor has, for tests, benchmarks and anyone who suspects one.
 namespace simd
 {

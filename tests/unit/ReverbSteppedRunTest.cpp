@@ -1,7 +1,10 @@
 // A room handed anew before every sample, taken a run at a time, gives the very samples of the
-// reverb run one sample at a time (as a space's room glide did before).
+// reverb run one sample at a time (as a space's room glide did before). On a vector path that
+// fuses the combs' multiply-adds a run rounds differently from single samples (which take the
+// plain arithmetic), so there the two agree within -100 dBFS instead of to the bit.
 
 #include "dsp/kernels/ReverbKernel.h"
+#include "dsp/simd/Paths.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +52,10 @@ TEST (ReverbSteppedRun, MatchesTheReverbRunOneSampleAtATime)
             start += n;
         }
 
+        const auto tolerance = simd::kernels().roundsAsPlain ? 0.0f : 1.0e-5f;
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (heard.getSample (channel, i), expected.getSample (channel, i)) << rate << " Hz, sample " << i;
+                ASSERT_NEAR (heard.getSample (channel, i), expected.getSample (channel, i), tolerance) << rate << " Hz, sample " << i;
         EXPECT_GT (heard.getMagnitude (0, input.getNumSamples()), 0.01f);
     }
 }

@@ -11,7 +11,8 @@
 
 // Every vector path the processor has runs each kernel of the table on the same runs (lengths that
 // leave a partial vector on four, eight and sixteen lanes) and must give the plain path's numbers to
-// the bit: each lane does the same IEEE operations in the same order. The CTest runs
+// the bit: each lane does the same IEEE operations in the same order. The one exception is the
+// combs' damping on a path that fuses multiply-adds, which must agree within a few roundings. The CTest runs
 // kernels_on_<path> repeat the kernel and stage tests with LUMBRA_SIMD forcing each path.
 namespace
 {
@@ -40,6 +41,16 @@ std::vector<float> noise (size_t n, unsigned seed, float scale = 1.0f)
 bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+bool within (const std::vector<float>& a, const std::vector<float>& b, float tolerance)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (! (std::abs (a[i] - b[i]) <= tolerance))
+            return false;
+    return true;
 }
 
 // Aligned scratch of 64 bytes and more, as the reverb's own rows are.
@@ -101,9 +112,10 @@ TableOutputs runTable (const KernelTable& table, int n, bool resting, int numRow
 
     auto mixedLeft = noise (128, 60), mixedRight = noise (128, 61);
     AlignedRun wetL, wetR, wet1, wet2, dry;
+    const auto wetLeft = noise (128, 62), wetRight = noise (128, 63);
     for (int i = 0; i < 128; ++i)
     {
-        wetL.values[i] = rows[0].values[i], wetR.values[i] = rows[1].values[i];
+        wetL.values[i] = wetLeft[static_cast<size_t> (i)], wetR.values[i] = wetRight[static_cast<size_t> (i)];
         wet1.values[i] = 0.6f + glide[static_cast<size_t> (i)], wet2.values[i] = 0.1f - glide[static_cast<size_t> (i)];
         dry.values[i] = 0.8f + glide[static_cast<size_t> (i)];
     }
@@ -137,11 +149,12 @@ TableOutputs runTable (const KernelTable& table, int n, bool resting, int numRow
 }
 } // namespace
 
-TEST (SimdPaths, TheWidestPathHereIsTakenUnlessTheEnvironmentAsksForAnother)
+TEST (SimdPaths, TheFastestPathHereIsTakenUnlessTheEnvironmentAsksForAnother)
 {
     const auto here = simd::pathsHere();
     ASSERT_FALSE (here.empty());
     EXPECT_EQ (here.front(), Path::scalar);
+    PathGuard guard;
 #if defined(__x86_64__)
     EXPECT_NE (std::find (here.begin(), here.end(), Path::sse2), here.end());
     EXPECT_EQ (std::find (here.begin(), here.end(), Path::neon), here.end());
@@ -154,14 +167,17 @@ TEST (SimdPaths, TheWidestPathHereIsTakenUnlessTheEnvironmentAsksForAnother)
     if (const auto* asked = std::getenv ("LUMBRA_SIMD"))
         EXPECT_STREQ (simd::nameOf (simd::activePath()), asked) << "LUMBRA_SIMD names a path this processor lacks";
     else
-        EXPECT_EQ (simd::activePath(), here.back());
+    {
+        const auto hasAvx2 = std::find (here.begin(), here.end(), Path::avx2) != here.end();
+        EXPECT_EQ (simd::activePath(), hasAvx2 ? Path::avx2 : here.back()) << "AVX2 where there is, not AVX-512";
+    }
 
     for (const auto path : here)
         EXPECT_EQ (simd::pathNamed (simd::nameOf (path)), path);
     EXPECT_FALSE (simd::pathNamed ("sse3").has_value());
 }
 
-TEST (SimdPaths, EveryPathHereGivesThePlainPathsNumbersToTheBit)
+TEST (SimdPaths, EveryPathHereGivesThePlainPathsNumbers)
 {
     PathGuard guard;
     ASSERT_TRUE (simd::usePath (Path::scalar));
@@ -182,8 +198,17 @@ TEST (SimdPaths, EveryPathHereGivesThePlainPathsNumbersToTheBit)
                                        + (resting ? ", resting" : ", gliding") + ", rows " + std::to_string (numRows);
                     EXPECT_TRUE (sameBits (got.input, expected.input)) << where;
                     EXPECT_TRUE (sameBits (got.sums, expected.sums)) << where;
-                    EXPECT_TRUE (sameBits (got.combs, expected.combs)) << where;
-                    EXPECT_TRUE (sameBits (got.last, expected.last)) << where;
+                    if (table.roundsAsPlain)
+                    {
+                        EXPECT_TRUE (sameBits (got.combs, expected.combs)) << where;
+                        EXPECT_TRUE (sameBits (got.last, expected.last)) << where;
+                    }
+                    else
+                    {
+                        // Values below 1.5; a run of up to 128 steps at a feedback below 0.9.
+                        EXPECT_TRUE (within (got.combs, expected.combs, 2.0e-6f)) << where;
+                        EXPECT_TRUE (within (got.last, expected.last, 2.0e-6f)) << where;
+                    }
                     EXPECT_TRUE (sameBits (got.allPassLine, expected.allPassLine)) << where;
                     EXPECT_TRUE (sameBits (got.allPassSignal, expected.allPassSignal)) << where;
                     EXPECT_TRUE (sameBits (got.mixedLeft, expected.mixedLeft)) << where;
