@@ -63,18 +63,19 @@ install(FILES "${lumbra_package_files}/lumbra-render.1.gz" "${lumbra_package_fil
 install(FILES "${lumbra_package_files}/copyright" "${lumbra_package_files}/changelog.gz" DESTINATION "${lumbra_doc_dir}")
 
 # Debian ships binaries stripped of their symbols (as dh_strip does); the code is unchanged, so the
-# package's bundles null against the build's own.
+# package's bundles null against the build's own. The strip of the machine built for (a cross build's).
+install(CODE "set(lumbra_strip \"${CMAKE_STRIP}\")")
 install(CODE [[
     set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
     file(GLOB_RECURSE modules "${root}/lib/vst3/*.so" "${root}/lib/lv2/*.so")
     foreach(binary IN LISTS modules)
-        execute_process(COMMAND strip --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}"
+        execute_process(COMMAND "${lumbra_strip}" --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}"
                         COMMAND_ERROR_IS_FATAL ANY)
         # Loaded by hosts, never run: no execute bit (Debian's habit for shared objects).
         file(CHMOD "${binary}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     endforeach()
     foreach(binary IN ITEMS "${root}/bin/velbrilabs-lumbra" "${root}/bin/lumbra-render")
-        execute_process(COMMAND strip --remove-section=.comment --remove-section=.note "${binary}"
+        execute_process(COMMAND "${lumbra_strip}" --remove-section=.comment --remove-section=.note "${binary}"
                         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
 ]])
@@ -82,10 +83,15 @@ install(CODE [[
 # Installing builds only what is installed (scripts/package.sh names those targets), not the tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE lumbra_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE lumbra_dpkg_result)
-if(NOT lumbra_dpkg_result EQUAL 0)
-    set(lumbra_deb_arch amd64)
+# The package's architecture is the machine built for: this one's, or the cross build's target.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(lumbra_deb_arch arm64)
+else()
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE lumbra_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE lumbra_dpkg_result)
+    if(NOT lumbra_dpkg_result EQUAL 0)
+        set(lumbra_deb_arch amd64)
+    endif()
 endif()
 
 set(CPACK_GENERATOR DEB)

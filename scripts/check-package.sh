@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Checks a built package without installing it on this machine:
-#   scripts/check-package.sh PACKAGE.deb BUILD_DIR
+#   scripts/check-package.sh PACKAGE.deb BUILD_DIR [ARCHITECTURE]
 # its fields and contents against what it must hold, lintian (no errors), and the bundles extracted
 # from it loaded and rendered through lumbra-render in both formats, nulling against the build's own.
+# ARCHITECTURE (default: this machine's) is the package's; an arm64 package's programs run here
+# under qemu-aarch64-static.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deb="$1"
 build="$2"
+arch="${3:-$(dpkg --print-architecture)}"
+run=()
+[ "$arch" = "$(dpkg --print-architecture)" ] || run=(qemu-aarch64-static)
 artefacts="$build/VelbriLabsLumbra_artefacts/Release"
 render="$build/tools/lumbra-render"
 release="$(sed -n 's/^## \[\([0-9.]*\)\].*/\1/p' CHANGELOG.md | head -n 1)"
@@ -20,9 +25,9 @@ trap 'rm -rf "$work"' EXIT
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = velbrilabs-lumbra ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$release" ] || fail "Version is '$(field Version)', the changelog's newest release is $release"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = sound ] || fail "Section is '$(field Section)'"
-[ "$(basename "$deb")" = "velbrilabs-lumbra_${release}_$(dpkg --print-architecture).deb" ] || fail "file name $(basename "$deb")"
+[ "$(basename "$deb")" = "velbrilabs-lumbra_${release}_${arch}.deb" ] || fail "file name $(basename "$deb")"
 depends="$(field Depends)"
 for library in libc6 libstdc++6 libfreetype6 libx11-6 libxtst6 libasound2; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (worked out from the binaries): $depends"
@@ -60,12 +65,22 @@ grep -q '^E: ' "$work/lintian" && fail "lintian reports errors"
 # The extracted files: the versions they report, then renders through both bundles against the build's.
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root/usr"
-[ "$("$root/bin/lumbra-render" --version)" = "lumbra-render $release" ] || fail "packaged lumbra-render --version"
+# Every program and library is built for the package's machine.
+case "$arch" in
+    amd64) machine="Advanced Micro Devices X86-64" ;;
+    arm64) machine="AArch64" ;;
+    *) machine=unknown ;;
+esac
+for binary in "$root/lib/vst3/VelbriLabs Lumbra.vst3/Contents/$vst3_library_folder/VelbriLabs Lumbra.so" \
+              "$root/lib/lv2/VelbriLabs Lumbra.lv2/libVelbriLabs Lumbra.so" "$root/bin/velbrilabs-lumbra" "$root/bin/lumbra-render"; do
+    readelf -h "$binary" | grep -q "Machine: *$machine\$" || fail "$(basename "$binary") is not built for $machine"
+done
+[ "$("${run[@]}" "$root/bin/lumbra-render" --version)" = "lumbra-render $release" ] || fail "packaged lumbra-render --version"
 # JUCE's LV2 helper writes the release's last two numbers as lv2:minorVersion and lv2:microVersion.
 dsp_ttl="$root/lib/lv2/VelbriLabs Lumbra.lv2/dsp.ttl"
 grep -qP "^\tlv2:minorVersion $(echo "$release" | cut -d. -f2) ;" "$dsp_ttl" || fail "the packaged LV2 bundle's lv2:minorVersion"
 grep -qP "^\tlv2:microVersion $(echo "$release" | cut -d. -f3) ;" "$dsp_ttl" || fail "the packaged LV2 bundle's lv2:microVersion"
-[ "$("$root/bin/velbrilabs-lumbra" --version 2>/dev/null | tail -n 1)" = "VelbriLabs Lumbra $release" ] \
+[ "$("${run[@]}" "$root/bin/velbrilabs-lumbra" --version 2>/dev/null | tail -n 1)" = "VelbriLabs Lumbra $release" ] \
     || fail "the packaged app's --version"
 zcat "$root/share/doc/velbrilabs-lumbra/changelog.gz" | sed -n 1p | grep -qF "velbrilabs-lumbra ($release)" \
     || fail "the packaged changelog's newest entry"
@@ -73,7 +88,7 @@ grep -q '^License: GPL-3+$' "$root/share/doc/velbrilabs-lumbra/copyright" || fai
 [ "$(grep -c '^License: OFL-1.1$' "$root/share/doc/velbrilabs-lumbra/copyright")" = 1 ] || fail "copyright lacks OFL-1.1"
 desktop-file-validate "$root/share/applications/velbrilabs-lumbra.desktop" || fail "the menu entry does not validate"
 
-"$render" generate --out "$work/signal.wav" --seconds 2 --rate 48000 > /dev/null
+"${run[@]}" "$render" generate --out "$work/signal.wav" --seconds 2 --rate 48000 > /dev/null
 settings=(--set compAmount=60 --set spaceAMix=40 --set spaceAType=Hall --set echoMix=30 --set lowGain=3 --set outputTrim=-3)
 for format in vst3 lv2; do
     case "$format" in
@@ -81,13 +96,13 @@ for format in vst3 lv2; do
         lv2) packaged="$root/lib/lv2/VelbriLabs Lumbra.lv2"; built="$artefacts/LV2/VelbriLabs Lumbra.lv2" ;;
     esac
     if [ "$format" = vst3 ]; then
-        "$render" info --plugin "$packaged" > "$work/info-$format.txt"
+        "${run[@]}" "$render" info --plugin "$packaged" > "$work/info-$format.txt"
         grep -qx "version: $release" "$work/info-$format.txt" || fail "the packaged VST3 module's version"
     fi
-    "$render" render --plugin "$packaged" --in "$work/signal.wav" --out "$work/packaged-$format.wav" "${settings[@]}" > /dev/null \
+    "${run[@]}" "$render" render --plugin "$packaged" --in "$work/signal.wav" --out "$work/packaged-$format.wav" "${settings[@]}" > /dev/null \
         || fail "the packaged $format bundle does not render"
-    "$render" render --plugin "$built" --in "$work/signal.wav" --out "$work/built-$format.wav" "${settings[@]}" > /dev/null
-    "$render" null --in "$work/packaged-$format.wav" --against "$work/built-$format.wav" --below -120 \
+    "${run[@]}" "$render" render --plugin "$built" --in "$work/signal.wav" --out "$work/built-$format.wav" "${settings[@]}" > /dev/null
+    "${run[@]}" "$render" null --in "$work/packaged-$format.wav" --against "$work/built-$format.wav" --below -120 \
         || fail "the packaged $format bundle does not null against the build's"
 done
 

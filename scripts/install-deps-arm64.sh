@@ -11,7 +11,7 @@ dpkg --print-foreign-architectures | grep -qx arm64 || { $sudo dpkg --add-archit
 "$(dirname "$0")/install-deps.sh" \
     g++-aarch64-linux-gnu qemu-user-static binfmt-support libstdc++6:arm64 \
     libfreetype-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64 libxinerama-dev:arm64 libxcursor-dev:arm64 \
-    libxext-dev:arm64 libxtst-dev:arm64 libasound2-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64 zlib1g-dev:arm64
+    libxext-dev:arm64 libxtst-dev:arm64 libasound2-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64
 
 # In a container the kernel's binfmt_misc may not be mounted yet.
 [ -e /proc/sys/fs/binfmt_misc/register ] || $sudo mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || true

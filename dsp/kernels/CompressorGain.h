@@ -26,7 +26,7 @@ inline Floats rootPower (const Floats& x, int halvings) noexcept
         product = product * root;
     }
 
-    return Floats (1.0f) / product;
+    return simd::divide (Floats (1.0f), product);
 }
 
 // How many square roots make x^exponent, or 0 when the exponent has no such form.

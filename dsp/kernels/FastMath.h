@@ -46,7 +46,7 @@ inline Floats log2 (const Floats& x) noexcept
     exponent = exponent - simd::asInts (simd::maskBits (above)); // the mask is -1 where halved
 
     const auto one = Floats (1.0f);
-    const auto t = (mantissa - one) / (mantissa + one);
+    const auto t = simd::divide (mantissa - one, mantissa + one);
     const auto t2 = t * t;
 
     // 2 / (k ln 2), k = 9, 7, 5, 3, 1

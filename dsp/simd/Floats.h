@@ -52,6 +52,7 @@ inline Floats select (const Mask& mask, const Floats& whereSet, const Floats& el
 inline Floats min (const Floats& a, const Floats& b) noexcept { return plain::min (a, b); }
 inline Floats max (const Floats& a, const Floats& b) noexcept { return plain::max (a, b); }
 inline Floats sqrt (const Floats& a) noexcept { return plain::sqrt (a); }
+inline Floats divide (const Floats& a, const Floats& b) noexcept { return a / b; }
 inline Ints asInts (const Floats& v) noexcept { return plain::bitCast<std::int32_t> (v); }
 inline Bits asBits (const Floats& v) noexcept { return plain::bitCast<std::uint32_t> (v); }
 inline Floats asFloats (const Ints& v) noexcept { return plain::bitCast<float> (v); }
@@ -82,7 +83,16 @@ inline Floats select (const Mask& mask, const Floats& whereSet, const Floats& el
 
 inline Floats min (const Floats& a, const Floats& b) noexcept { return xsimd::min (a, b); }
 inline Floats max (const Floats& a, const Floats& b) noexcept { return xsimd::max (a, b); }
+
+// Correctly rounded, as IEEE asks and as the other paths give: xsimd 8.1's NEON square root and
+// division are estimates refined by Newton steps, a rounding or two away (ARM64 has both exactly).
+ #if defined(__aarch64__)
+inline Floats sqrt (const Floats& a) noexcept { return vsqrtq_f32 (a); }
+inline Floats divide (const Floats& a, const Floats& b) noexcept { return vdivq_f32 (a, b); }
+ #else
 inline Floats sqrt (const Floats& a) noexcept { return xsimd::sqrt (a); }
+inline Floats divide (const Floats& a, const Floats& b) noexcept { return a / b; }
+ #endif
 inline Ints asInts (const Floats& v) noexcept { return xsimd::bitwise_cast<Ints> (v); }
 inline Bits asBits (const Floats& v) noexcept { return xsimd::bitwise_cast<Bits> (v); }
 inline Floats asFloats (const Ints& v) noexcept { return xsimd::bitwise_cast<Floats> (v); }

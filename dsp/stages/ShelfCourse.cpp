@@ -36,11 +36,11 @@ void ShelfCourse::design (Glide& cornerOctaves, Glide& gainDb, int numSamples) n
         const auto a = rootA * rootA;
         const auto minus = a - one;
         const auto plus = a + one;
-        const auto beta = (sine / Floats (shelfQ)) * rootA;
+        const auto beta = simd::divide (sine, Floats (shelfQ)) * rootA;
         const auto minusCos = minus * cosine;
         const auto plusCos = plus * cosine;
 
-        const auto inverse = one / ((plus + minusCos) + beta);
+        const auto inverse = simd::divide (one, (plus + minusCos) + beta);
         const auto aInverse = a * inverse;
         const auto twiceFlipped = two * (flip * inverse);
         simd::storeAligned (b0 + i, aInverse * ((plus - minusCos) + beta));
