@@ -47,10 +47,16 @@ endfunction()
 lumbra_add_simd_path(scalar LUMBRA_SIMD_PATH_SCALAR)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     # GCC's generic tuning splits every unaligned 256-bit load and store in two halves, a shuffle
-    # each, for processors older than any with AVX2; the lines' runs are rarely aligned.
-    set(lumbra_whole_unaligned -mno-avx256-split-unaligned-load -mno-avx256-split-unaligned-store)
-    lumbra_add_simd_path(avx2 LUMBRA_SIMD_PATH_AVX2 -mavx2 -mfma ${lumbra_whole_unaligned})
-    # GCC 12 warns of its own placeholder for an undefined AVX-512 register (_mm512_undefined_ps).
-    lumbra_add_simd_path(avx512 LUMBRA_SIMD_PATH_AVX512 -mavx512f -mavx2 -mfma ${lumbra_whole_unaligned}
-                         -Wno-maybe-uninitialized)
+    # each, for processors older than any with AVX2; the lines' runs are rarely aligned. GCC 12 also
+    # warns of its own placeholder for an undefined AVX-512 register (_mm512_undefined_ps). Clang
+    # (the fuzzers' build) does neither, and knows neither option.
+    set(lumbra_gcc_avx_options "")
+    set(lumbra_gcc_avx512_options "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(lumbra_gcc_avx_options -mno-avx256-split-unaligned-load -mno-avx256-split-unaligned-store)
+        set(lumbra_gcc_avx512_options -Wno-maybe-uninitialized)
+    endif()
+    lumbra_add_simd_path(avx2 LUMBRA_SIMD_PATH_AVX2 -mavx2 -mfma ${lumbra_gcc_avx_options})
+    lumbra_add_simd_path(avx512 LUMBRA_SIMD_PATH_AVX512 -mavx512f -mavx2 -mfma ${lumbra_gcc_avx_options}
+                         ${lumbra_gcc_avx512_options})
 endif()
