@@ -20,18 +20,17 @@ namespace
 struct Entry
 {
     Path path;
-    const char* name;
     const KernelTable* table;
 };
 
 constexpr Entry entries[] = {
-    { Path::scalar, "scalar", &scalarKernels },
+    { Path::scalar, &scalarKernels },
 #if defined(__x86_64__) || defined(_M_X64)
-    { Path::sse2, "sse2", &sse2Kernels },
-    { Path::avx2, "avx2", &avx2Kernels },
-    { Path::avx512, "avx512", &avx512Kernels },
+    { Path::sse2, &sse2Kernels },
+    { Path::avx2, &avx2Kernels },
+    { Path::avx512, &avx512Kernels },
 #elif defined(__aarch64__)
-    { Path::neon, "neon", &neonKernels },
+    { Path::neon, &neonKernels },
 #endif
 };
 

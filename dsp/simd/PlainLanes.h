@@ -43,19 +43,11 @@ struct Lanes
     void store_aligned (T* p) const noexcept { store_unaligned (p); }
     T get (std::size_t k) const noexcept { return v[k]; }
 
-    template <typename Op>
-    friend Lanes each (const Lanes& a, const Lanes& b, Op op) noexcept
+    // op applied lane by lane, into lanes of values or a mask.
+    template <typename Result = Lanes, typename Op>
+    friend Result each (const Lanes& a, const Lanes& b, Op op) noexcept
     {
-        Lanes r;
-        for (std::size_t k = 0; k < size; ++k)
-            r.v[k] = op (a.v[k], b.v[k]);
-        return r;
-    }
-
-    template <typename Op>
-    friend Mask compare (const Lanes& a, const Lanes& b, Op op) noexcept
-    {
-        Mask r;
+        Result r;
         for (std::size_t k = 0; k < size; ++k)
             r.v[k] = op (a.v[k], b.v[k]);
         return r;
@@ -65,8 +57,8 @@ struct Lanes
     friend Lanes operator- (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x - y); }); }
     friend Lanes operator* (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x * y); }); }
     friend Lanes operator/ (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x / y); }); }
-    friend Mask operator< (const Lanes& a, const Lanes& b) noexcept { return compare (a, b, [] (T x, T y) { return x < y; }); }
-    friend Mask operator> (const Lanes& a, const Lanes& b) noexcept { return compare (a, b, [] (T x, T y) { return x > y; }); }
+    friend Mask operator< (const Lanes& a, const Lanes& b) noexcept { return each<Mask> (a, b, [] (T x, T y) { return x < y; }); }
+    friend Mask operator> (const Lanes& a, const Lanes& b) noexcept { return each<Mask> (a, b, [] (T x, T y) { return x > y; }); }
 
     // Bitwise operations on the lanes' bits, floats included.
     friend Lanes operator& (const Lanes& a, const Lanes& b) noexcept { return bitwise (a, b, [] (std::uint32_t x, std::uint32_t y) { return x & y; }); }
