@@ -44,8 +44,8 @@ struct Lanes
     T get (std::size_t k) const noexcept { return v[k]; }
 
     // op applied lane by lane, into lanes of values or a mask.
-    template <typename Result = Lanes, typename Op>
-    friend Result each (const Lanes& a, const Lanes& b, Op op) noexcept
+    template <typename Result, typename Op>
+    static Result lanewise (const Lanes& a, const Lanes& b, Op op) noexcept
     {
         Result r;
         for (std::size_t k = 0; k < size; ++k)
@@ -53,12 +53,18 @@ struct Lanes
         return r;
     }
 
+    template <typename Op>
+    friend Lanes each (const Lanes& a, const Lanes& b, Op op) noexcept
+    {
+        return lanewise<Lanes> (a, b, op);
+    }
+
     friend Lanes operator+ (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x + y); }); }
     friend Lanes operator- (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x - y); }); }
     friend Lanes operator* (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x * y); }); }
     friend Lanes operator/ (const Lanes& a, const Lanes& b) noexcept { return each (a, b, [] (T x, T y) { return T (x / y); }); }
-    friend Mask operator< (const Lanes& a, const Lanes& b) noexcept { return each<Mask> (a, b, [] (T x, T y) { return x < y; }); }
-    friend Mask operator> (const Lanes& a, const Lanes& b) noexcept { return each<Mask> (a, b, [] (T x, T y) { return x > y; }); }
+    friend Mask operator< (const Lanes& a, const Lanes& b) noexcept { return lanewise<Mask> (a, b, [] (T x, T y) { return x < y; }); }
+    friend Mask operator> (const Lanes& a, const Lanes& b) noexcept { return lanewise<Mask> (a, b, [] (T x, T y) { return x > y; }); }
 
     // Bitwise operations on the lanes' bits, floats included.
     friend Lanes operator& (const Lanes& a, const Lanes& b) noexcept { return bitwise (a, b, [] (std::uint32_t x, std::uint32_t y) { return x & y; }); }
