@@ -2,7 +2,9 @@
 # Runs every test on a fresh machine: installs the packages, builds everything in Release and runs
 # CTest, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # 60-second fuzz runs of the saved-state loader and of the preset-file reader. The Debian package is
-# made from the Release build and checked after its tests.
+# made from the Release build and checked after its tests; then the ARM64 build is cross-compiled,
+# its tests run under qemu-aarch64, its renders are nulled against x86-64's, and its package is made
+# and checked (scripts/test-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +21,11 @@ stage "Debian package from the Release build, checked"
 package_start=$SECONDS
 scripts/package.sh
 echo "The package stage took $((SECONDS - package_start)) s"
+
+stage "ARM64 cross build, its tests under emulation, its package"
+arm64_start=$SECONDS
+scripts/test-arm64.sh
+echo "The ARM64 stage took $((SECONDS - arm64_start)) s"
 
 stage "Sanitizer build and tests"
 scripts/sanitizer-tests.sh
