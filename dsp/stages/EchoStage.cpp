@@ -5,6 +5,9 @@
 
 namespace
 {
+// The line counts as quiet after at least this much quiet input, however short its time.
+constexpr double shortestQuietSeconds = 2.0;
+
 float msToFloat (double ms) noexcept
 {
     return static_cast<float> (juce::jmin (ms, static_cast<double> (std::numeric_limits<float>::max())));
@@ -25,20 +28,20 @@ float divisionToMs (int divisionIndex, double bpm)
 
 float echoDelayInSamples (float ms, double sampleRate, int maximumDelay)
 {
-    const auto delay = static_cast<float> (sampleRate) * (ms * 0.001f);
+    const auto delay = sampleRate * (static_cast<double> (ms) / 1000.0);
 
-    if (! (delay >= 1.0f))
+    if (! (delay >= 1.0))
         return 1.0f;
 
-    return juce::jmin (delay, static_cast<float> (maximumDelay));
+    return static_cast<float> (juce::jmin (delay, static_cast<double> (maximumDelay)));
 }
 
 void EchoStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    line.prepare (static_cast<int> (spec.numChannels), static_cast<int> (sampleRate + sampleRate));
+    line.prepare (static_cast<int> (spec.numChannels), static_cast<int> (std::ceil (sampleRate * longestEchoSeconds)));
     time.prepare (sampleRate, 1.0f);
-    memory.prepare (line.getMaximumDelayInSamples() + 2);
+    memory.prepare (quietSpanFor (0.0f));
     prepareGlide (level, sampleRate, level.getTargetValue());
     prepareGlide (feed, sampleRate, feed.getTargetValue());
     prepareGlide (feedback, sampleRate, feedback.getTargetValue());
@@ -54,7 +57,9 @@ void EchoStage::setTargets (const EchoSettings& settings, bool jump) noexcept
     glideTo (feedback, std::isfinite (settings.feedback) ? settings.feedback : 0.0f, waiting);
 
     const auto ms = divisionToMs (settings.division, settings.bpm);
-    time.setTarget (echoDelayInSamples (ms, sampleRate, line.getMaximumDelayInSamples()), waiting);
+    const auto delay = echoDelayInSamples (ms, sampleRate, line.getMaximumDelayInSamples());
+    memory.lengthen (quietSpanFor (delay));
+    time.setTarget (delay, waiting);
 }
 
 void EchoStage::process (ReturnBuses& buses) noexcept
@@ -165,6 +170,13 @@ void EchoStage::processWhileMoving (ReturnBuses& buses) noexcept
     }
 
     repeatPeak = peak;
+}
+
+// What the line must have taken quietly before nothing it can be read at is louder: the longest
+// time asked of it (and the sample the interpolation reads beyond it), 2 s at least.
+int EchoStage::quietSpanFor (float delay) const noexcept
+{
+    return juce::jmax (static_cast<int> (shortestQuietSeconds * sampleRate), static_cast<int> (std::ceil (delay))) + 2;
 }
 
 // The next run: at most the shorter delay in use (whole samples), and what the scratch holds.

@@ -15,7 +15,14 @@ float divisionToMs (int divisionIndex, double bpm);
 
 // The echo time in samples of the line: at least 1 (the line is read before it is written) and at
 // most the line's maximum. A time that is not a number gives 1, never an integer made from NaN.
+// Worked out in double precision, so a whole number of milliseconds at a whole rate lands on its
+// sample (3 s at 44.1 kHz is 132300 samples, not a hundredth more).
 float echoDelayInSamples (float ms, double sampleRate, int maximumDelay);
+
+// The line holds the longest division (a Quarter) at the slowest tempo the tempo field takes,
+// 20 BPM: 3 s. A host running slower holds the Quarter at that length.
+inline constexpr double slowestEchoBpm = 20.0;
+inline constexpr double longestEchoSeconds = 60.0 / slowestEchoBpm;
 
 struct EchoSettings
 {
@@ -41,7 +48,8 @@ public:
     void process (ReturnBuses& buses) noexcept;
 
     // For idling: whether the echo runs and its line still holds anything above -140 dBFS (it is
-    // quiet once a line's length of quiet samples has entered it), and zeros for a quiet line.
+    // quiet once 2 s of quiet samples, or the longest time asked of it, have entered it), and
+    // zeros for a quiet line.
     bool holdsSound() const noexcept;
     void clear() noexcept;
 
@@ -52,6 +60,7 @@ private:
     void processAtRest (ReturnBuses& buses) noexcept;
     void processWhileMoving (ReturnBuses& buses) noexcept;
     int longestRun (int remaining) const noexcept;
+    int quietSpanFor (float delay) const noexcept;
     void readRepeats (int channel, const float* fades, float* repeats, int numSamples) noexcept;
 
     static constexpr int runCapacity = 256;

@@ -63,6 +63,7 @@ TEST (EchoStage, TheDelayStaysBetweenOneSampleAndTheLinesMaximum)
     const std::pair<float, float> cases[] = {
         { 120.0f, 5292.0f }, { 500.0f, 22050.0f }, { 2000.0f, 88200.0f }, { 3000.0f, 88200.0f },
         { 0.01f, 1.0f },     { 0.0f, 1.0f },       { -5.0f, 1.0f },       { NAN, 1.0f },
+        { 1500.0f, 66150.0f }, // whole milliseconds land on their sample, not a hundredth past it
         { INFINITY, 88200.0f }, { -INFINITY, 1.0f }, { std::numeric_limits<float>::max(), 88200.0f },
     };
 
@@ -87,7 +88,10 @@ TEST (EchoStage, AnImpulseRepeatsEveryDelayScaledByTheFeedback)
         { 44100.0, 1, 120.0f, 100.0f, 35.0f, 11025 }, // 8th
         { 96000.0, 1, 150.0f, 30.0f, 90.0f, 19200 },  // 8th at 150 BPM: 200 ms
         { 48000.0, 2, 75.0f, 50.0f, 100.0f, 38400 },  // Quarter at 75 BPM, repeats that never decay
-        { 44100.0, 2, 25.0f, 50.0f, 50.0f, 88200 },   // Quarter at 25 BPM is 2.4 s: held at 2 s
+        { 44100.0, 2, 25.0f, 50.0f, 50.0f, 105840 },  // Quarter at 25 BPM: 2.4 s
+        { 44100.0, 2, 20.0f, 50.0f, 50.0f, 132300 },  // Quarter at 20 BPM, the slowest typed tempo: 3 s
+        { 48000.0, 2, 20.0f, 50.0f, 50.0f, 144000 },
+        { 96000.0, 2, 20.0f, 50.0f, 50.0f, 288000 },
         { 44100.0, 0, 120.0f, 50.0f, 0.0f, 5292 },    // no feedback: one repeat
     };
 
