@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
+#include "dsp/TailLength.h"
 #include "editor/PluginEditor.h"
 #include "plugin/parameters/ParameterLayout.h"
 #include "plugin/parameters/ParamIDs.h"
@@ -107,7 +108,9 @@ void VelbrinLumbraProcessor::duplicateMonoInput (juce::AudioBuffer<float>& buffe
 
 const juce::String VelbrinLumbraProcessor::getName() const { return "VelbriLabs Lumbra"; }
 
-double VelbrinLumbraProcessor::getTailLengthSeconds() const { return 4.0; }
+// Worked out from the settings in force each time the host asks (hosts ask before a render or a
+// freeze): the returns' pre-delays and decays, and the echo's repeats, infinite at full feedback.
+double VelbrinLumbraProcessor::getTailLengthSeconds() const { return tailSeconds (params.current (syncView->tempo())); }
 bool VelbrinLumbraProcessor::acceptsMidi() const { return false; }
 bool VelbrinLumbraProcessor::producesMidi() const { return false; }
 

@@ -88,6 +88,11 @@ void ReverbKernel::Line::copyWrapped (const float* first, float* firstTo, const 
     copySamples (rest, restTo, numSamples - toEnd);
 }
 
+double ReverbKernel::longestCombSeconds() noexcept
+{
+    return (*std::max_element (std::begin (combTunings), std::end (combTunings)) + stereoSpread) / 44100.0;
+}
+
 ReverbKernel::ReverbKernel()
 {
     setParameters (Parameters());

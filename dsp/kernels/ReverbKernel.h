@@ -47,6 +47,9 @@ public:
     void processStereoStepped (float* left, float* right, int numSamples) noexcept;
     int longestRunLength() const noexcept { return longestRun; }
 
+    // One pass round the longest comb (the right channel's, with its stereo spread), at any rate.
+    static double longestCombSeconds() noexcept;
+
 private:
     static constexpr int numCombs = 8, numAllPasses = 4, maximumRun = 128;
 

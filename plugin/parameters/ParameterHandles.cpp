@@ -44,6 +44,18 @@ const ChainSettings& ParameterHandles::read (double bpm) noexcept
     return lastSettings;
 }
 
+ChainSettings ParameterHandles::current (double bpm) const noexcept
+{
+    ChainSettings settings;
+    for (const auto& handle : handles)
+        handle.fill (settings, { handle.raw->load(), handle.numChoices });
+
+    settings.spaceA.bpm = bpm;
+    settings.spaceB.bpm = bpm;
+    settings.echo.bpm = bpm;
+    return settings;
+}
+
 ParameterReading ParameterHandles::reading (const juce::String& id) const noexcept
 {
     const auto& table = parameterTable();

@@ -21,6 +21,10 @@ public:
     // threads at once (the host never prepares and processes together).
     const ChainSettings& read (double bpm = 120.0) noexcept;
 
+    // The same settings made afresh from the values now in force, for any thread (the host asks
+    // for the tail from its own); nothing is kept.
+    ChainSettings current (double bpm) const noexcept;
+
     // One parameter's value as the chain reads it (its choice index, its switch).
     ParameterReading reading (const juce::String& id) const noexcept;
 

@@ -2,6 +2,8 @@
 #include "tests/support/ReleaseVersion.h"
 #include "tests/support/Vst3Fixture.h"
 
+#include <limits>
+
 namespace
 {
 struct HostParameter
@@ -56,9 +58,23 @@ TEST_F (Vst3Fixture, DescribesItselfAsTheChannelStrip)
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (description.numOutputChannels, 2);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
-    EXPECT_NEAR (plugin->getTailLengthSeconds(), 4.0, 1.0e-9);
+    EXPECT_NEAR (plugin->getTailLengthSeconds(), 0.05, 1.0e-9); // every return off: the shelves' settling
     EXPECT_FALSE (plugin->acceptsMidi());
     EXPECT_TRUE (plugin->hasEditor());
+}
+
+// The host reads the tail of the settings in force (in whole samples): the Vast space at 100 %
+// rings 18.83 s (see TailLength), and an echo at full feedback never ends.
+TEST_F (Vst3Fixture, ReportsTheTailOfTheSettingsInForce)
+{
+    ASSERT_NE (plugin, nullptr);
+    parameterNamed (*plugin, "Space B Type")->setValueNotifyingHost (1.0f);
+    parameterNamed (*plugin, "Space B")->setValueNotifyingHost (1.0f);
+    EXPECT_NEAR (plugin->getTailLengthSeconds(), 18.8281, 1.0e-3);
+
+    parameterNamed (*plugin, "Echo")->setValueNotifyingHost (0.5f);
+    parameterNamed (*plugin, "Echo Feedback")->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F (Vst3Fixture, ListsTwentyEightParametersPlusTheHostBypass)

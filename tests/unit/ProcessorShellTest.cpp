@@ -39,7 +39,7 @@ TEST (ProcessorShell, ReportsItsIdentityAndCapabilities)
 {
     VelbrinLumbraProcessor processor;
     EXPECT_EQ (processor.getName(), "VelbriLabs Lumbra");
-    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 4.0);
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.05); // every return off: the shelves' settling
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
