@@ -29,6 +29,7 @@ void Chain::prepare (double sampleRate, int maximumBlockSize, int numChannels, c
     idleZeros.cancel(); // the lines were sized afresh, as zeros
     landingSteps = 0;
     readings.idling.store (false);
+    sounded = false;
 
     for (auto* scratch : { &dryBuffer, &sendBuffer, &wetBuffer, &bypassBuffer })
         scratch->setSize (preparedChannels, maximumBlock);
@@ -48,6 +49,10 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
     const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
     const auto numSamples = buffer.getNumSamples();
 
+    // Settings restored while the strip sounds are glided to like any other change: starting at
+    // them at once would step.
+    startAtSettings = startAtSettings && ! sounded;
+
     // Channels beyond those the stages were prepared for carry nothing.
     for (int channel = numChannels; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
@@ -55,6 +60,7 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
     if (numSamples <= maximumBlock)
     {
         processPiece (buffer, settings, startAtSettings);
+        noteWhetherSounded();
         return;
     }
 
@@ -76,6 +82,12 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
     }
 
     publishLevels (inputDb, outputDb, reductionDb);
+    noteWhetherSounded();
+}
+
+void Chain::noteWhetherSounded() noexcept
+{
+    sounded = readings.outputLevelDb.load (std::memory_order_relaxed) > silentLevelDb;
 }
 
 void Chain::processPiece (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump) noexcept

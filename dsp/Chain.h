@@ -38,8 +38,9 @@ public:
     void prepare (double sampleRate, int maximumBlockSize, int numChannels, const ChainSettings& settings);
 
     // One block of any length, in place. With startAtSettings every glide and crossfade starts at
-    // the settings (after preparing or a restore) instead of gliding there. Channels beyond those
-    // prepared come out silent.
+    // the settings (after preparing or a restore) instead of gliding there, unless the last block
+    // was heard (above -100 dBFS): then they glide, so a restore while playing never steps.
+    // Channels beyond those prepared come out silent.
     void process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings) noexcept;
 
     // The delay an oversampling setting adds, in whole samples at every rate.
@@ -67,6 +68,8 @@ private:
     std::vector<float*> pieceChannels; // a long block's channels from where its next piece starts
     int maximumBlock = 1, preparedChannels = 2;
     bool startedUp = false; // the trims' fade in from silence after construction has begun
+    bool sounded = false;   // the last block's output was above the meters' floor
+    static constexpr float silentLevelDb = -100.0f;
 
     // Idles the chain while the input and every tail are silent.
     IdleWatch idleWatch;
@@ -79,6 +82,7 @@ private:
     void processPiece (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump) noexcept;
     void setStageTargets (const ChainSettings& settings, bool jump) noexcept;
     void publishLevels (float inputDb, float outputDb, float reductionDb) noexcept;
+    void noteWhetherSounded() noexcept;
     void passBypassed (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
     void processStages (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, int numChannels, int numSamples) noexcept;
     void takeSnapshot (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;

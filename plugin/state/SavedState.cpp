@@ -175,12 +175,14 @@ void VelbrinLumbraProcessor::setStateInformation (const void* data, int sizeInBy
     auto state = juce::ValueTree::fromXml (*xml);
     repairParameterValues (state, parameters);
     addMissingDefaults (state, parameters);
+
+    // A restored setting is where the sound starts, not a place to glide to (unless the strip is
+    // heard: see Chain::process). Marked before any value changes, so a block that runs while they
+    // do never starts glides that the next block would cut short.
+    startAtSettings.store (true);
     parameters.replaceState (state);
     presetSession.markRestored (presetName, parameters);
     abCompare.readFrom (compare.get(), *this);
-
-    // A restored setting is where the sound starts, not a place to glide to.
-    startAtSettings.store (true);
     editHistory.forgetOnNextUse();
 }
 

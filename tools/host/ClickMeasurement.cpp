@@ -155,6 +155,14 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const Parame
         plugin.setPlayHead (&transport);
 
     auto* moved = movesTempo ? nullptr : map.hosted (plugin, clickCase.id);
+
+    // The state to restore: everything as it is, the control at `to`.
+    juce::MemoryBlock restoredState;
+    if (clickCase.byRestore)
+    {
+        moved->setValueNotifyingHost (map.normalised (clickCase.id, to));
+        plugin.getStateInformation (restoredState);
+    }
     juce::AudioBuffer<float> audio (2, timeline.total);
     for (int i = 0; i < timeline.total; ++i)
         for (int channel = 0; channel < 2; ++channel)
@@ -171,7 +179,9 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const Parame
         const auto natural = start < timeline.changeStart ? from : from + (to - from) * progress;
         if (movesTempo)
             transport.bpm = natural;
-        else
+        else if (clickCase.byRestore && start == timeline.changeStart)
+            plugin.setStateInformation (restoredState.getData(), static_cast<int> (restoredState.getSize()));
+        else if (! clickCase.byRestore || start < timeline.changeStart)
             moved->setValueNotifyingHost (map.normalised (clickCase.id, natural));
 
         juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, length);
@@ -233,6 +243,8 @@ const std::vector<ClickCase>& clickCases()
         { "Space A Type Room to Cathedral (mix 100 %)", { set ("spaceAMix", 100.0f) }, "spaceAType", 0.0f, 2.0f, false },
         { "Space B Type Close to Vast (mix 100 %)", { set ("spaceBMix", 100.0f) }, "spaceBType", 0.0f, 2.0f, false },
         { "Echo Division Slap to Quarter (mix 100 %)", { set ("echoMix", 100.0f) }, "echoDivision", 0.0f, 2.0f, false },
+        { "State restored while playing (Output 0 to -12 dB, Space A 100 %)", { set ("spaceAMix", 100.0f) }, "outputTrim",
+          0.0f, -12.0f, false, {}, false, true },
         // 250 ms selects the eighth triplet: 166.7 ms at the manual 120 BPM.
         { "Space A Pre-Delay Sync on (250 ms, mix 100 %)", { set ("spaceAMix", 100.0f), set ("spaceAPreDelay", 250.0f) },
           "spaceAPreDelaySync", 0.0f, 1.0f, false },

@@ -31,6 +31,10 @@ struct ClickCase
     // a row that is itself that reference has no limit of its own.
     juce::String overKneeLike = {};
     bool kneeReference = false;
+
+    // The change arrives as a whole saved state restored while the sine plays (the state with the
+    // control at `to`), as a host restores a project or a preset, not as a parameter change.
+    bool byRestore = false;
 };
 
 struct ClickConditions
