@@ -41,6 +41,7 @@ set(LUMBRA_SOURCES
     plugin/history/AbCompare.cpp
     plugin/presets/VstPresetFile.cpp
     plugin/presets/UserPresetLibrary.cpp
+    plugin/presets/UserPresetNames.cpp
     editor/PluginEditor.cpp
     editor/EditorLayout.cpp
     editor/EditorTempoPanel.cpp

@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/presets/FactoryPresets.h"
 #include "plugin/presets/PresetLoading.h"
+#include "plugin/presets/UserPresetNames.h"
 #include "ui/VelbriLookAndFeel.h"
 
 namespace
@@ -81,13 +82,14 @@ juce::StringArray PresetBar::presetNames() const
     juce::StringArray names;
     for (const auto& preset : factoryPresets())
         names.add (preset.setting.name);
-    names.addArray (library.names());
+    for (const auto& name : library.names())
+        names.add (listedUserPresetName (name));
     return names;
 }
 
 bool PresetBar::isUserPreset (const juce::String& name) const
 {
-    return name.isNotEmpty() && library.names().contains (name, true) && findFactoryPreset (name) == nullptr;
+    return name.isNotEmpty() && findFactoryPreset (name) == nullptr && library.names().contains (savedUserPresetName (name), true);
 }
 
 // From the current preset to its neighbour, wrapping at both ends; from an unnamed sound, next is
@@ -112,12 +114,18 @@ void PresetBar::loadByName (const juce::String& name)
     }
     else
     {
+        // A user preset hidden behind a factory name keeps the name it is listed under.
         juce::String error;
-        if (! loadUserPreset (processor, library, name, error))
+        auto setting = library.load (savedUserPresetName (name), processor.parameters, error);
+        if (! setting.has_value())
         {
             showMessage ("Cannot load: " + error.fromLastOccurrenceOf (": ", false, false));
             return;
         }
+
+        if (isFactoryPresetName (setting->name))
+            setting->name = listedUserPresetName (setting->name);
+        loadPreset (processor, *setting);
     }
 
     refresh();
@@ -144,7 +152,10 @@ juce::PopupMenu PresetBar::buildMenu() const
         menu.addItem (firstUserItem - 1, "(none saved yet)", false);
 
     for (int i = 0; i < userNames.size(); ++i)
-        menu.addItem (firstUserItem + i, userNames[i], true, userNames[i] == current);
+    {
+        const auto listed = listedUserPresetName (userNames[i]);
+        menu.addItem (firstUserItem + i, listed, true, listed == current);
+    }
 
     menu.addSeparator();
     menu.addItem (copySlotItem, processor.abCompare.activeSlot() == 0 ? "Copy A to B" : "Copy B to A");
@@ -160,7 +171,7 @@ void PresetBar::handleMenuItem (int itemId)
     if (itemId >= firstFactoryItem && itemId < firstFactoryItem + factoryCount)
         loadByName (factoryPresets()[static_cast<size_t> (itemId - firstFactoryItem)].setting.name);
     else if (itemId >= firstUserItem && itemId < saveAsItem)
-        loadByName (library.names()[itemId - firstUserItem]);
+        loadByName (listedUserPresetName (library.names()[itemId - firstUserItem]));
     else if (itemId == saveAsItem)
         beginSaveAs();
     else if (itemId == copySlotItem)
@@ -171,7 +182,7 @@ void PresetBar::handleMenuItem (int itemId)
     else if (itemId == deleteItem)
     {
         juce::String error;
-        if (! library.remove (processor.presetSession.getName(), error))
+        if (! library.remove (savedUserPresetName (processor.presetSession.getName()), error))
             showMessage ("Cannot delete the preset");
         else
             showMessage ("Deleted");
@@ -180,8 +191,9 @@ void PresetBar::handleMenuItem (int itemId)
 
 void PresetBar::beginSaveAs()
 {
-    const auto current = processor.presetSession.getName();
-    nameField.setText (current.isNotEmpty() ? current : "My Preset", juce::dontSendNotification);
+    const auto current = savedUserPresetName (processor.presetSession.getName());
+    nameField.setText (freeUserPresetName (current.isNotEmpty() ? current : "My Preset", library.names()),
+                       juce::dontSendNotification);
     nameField.setVisible (true);
     nameField.grabKeyboardFocus();
     nameField.selectAll();
@@ -190,6 +202,13 @@ void PresetBar::beginSaveAs()
 void PresetBar::commitSaveAs (const juce::String& name)
 {
     closeNameField();
+
+    if (isFactoryPresetName (name))
+    {
+        showMessage ("A factory preset has that name: try \"" + freeUserPresetName (name, library.names()) + "\"");
+        return;
+    }
+
     const auto setting = currentSetting (processor, name);
     juce::String error;
 

@@ -221,6 +221,48 @@ TEST (PresetBar, SaveAsAsksForTheNameInTheBarAndStoresTheSoundAsAUserPreset)
     EXPECT_FALSE (fixture.library.fileFor ("Never").exists());
 }
 
+// A user preset saved under a factory preset's name (by an older version, or by hand) still shows,
+// loads and deletes; a new one cannot take such a name.
+TEST (PresetBar, AUserPresetNeverHidesBehindAFactoryOne)
+{
+    BarFixture fixture;
+    const auto& bank = factoryPresets();
+    const auto factoryName = bank[3].setting.name;
+    const auto listedName = factoryName + " (user)";
+    juce::String error;
+    ASSERT_TRUE (fixture.library.save ({ factoryName, bank[7].setting.values }, error)) << error;
+
+    const auto names = fixture.bar.presetNames();
+    EXPECT_EQ (names.indexOf (factoryName), 3);
+    EXPECT_EQ (names.indexOf (listedName), static_cast<int> (bank.size())) << "listed once, after the factory bank";
+    EXPECT_TRUE (menuTexts (fixture.bar.buildMenu()).contains (listedName));
+
+    fixture.bar.handleMenuItem (PresetBar::firstUserItem);
+    EXPECT_EQ (fixture.processor.presetSession.getName(), listedName);
+    EXPECT_NEAR (fixture.processor.parameters.getRawParameterValue (ParamIDs::compAmount)->load(),
+                 bank[7].setting.values[7].value, 1.0e-4f)
+        << "the user's sound, not the factory preset's";
+    EXPECT_FALSE (fixture.bar.getLook().edited);
+
+    fixture.bar.step (-1);
+    EXPECT_EQ (fixture.processor.presetSession.getName(), bank.back().setting.name) << "steps from where it is listed";
+    fixture.bar.step (1);
+    ASSERT_EQ (fixture.processor.presetSession.getName(), listedName);
+
+    EXPECT_TRUE (menuTexts (fixture.bar.buildMenu(), true).contains ("Delete"));
+    fixture.bar.handleMenuItem (PresetBar::deleteItem);
+    EXPECT_TRUE (fixture.library.names().isEmpty());
+
+    // Saving under a factory name (in any letter case) is refused with a free name to try instead.
+    fixture.bar.loadByName (factoryName);
+    fixture.bar.beginSaveAs();
+    EXPECT_EQ (fixture.bar.getNameField().getText(), factoryName + " 2");
+    fixture.bar.commitSaveAs (factoryName.toUpperCase());
+    EXPECT_TRUE (fixture.library.names().isEmpty());
+    EXPECT_EQ (fixture.bar.getLook().message, "A factory preset has that name: try \"" + factoryName.toUpperCase() + " 2\"");
+    EXPECT_EQ (fixture.processor.presetSession.getName(), factoryName);
+}
+
 TEST (PresetBar, ADamagedUserPresetIsRefusedWithAMessageAndChangesNothing)
 {
     BarFixture fixture;
