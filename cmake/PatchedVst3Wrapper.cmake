@@ -7,10 +7,13 @@
 # - LV2 control ports: the LV2 wrapper publishes every parameter as a control input port (JUCE's own
 #   patch parameters reach only hosts that speak LV2 patch messages), names a real maintainer e-mail,
 #   and refuses stored state text whose length prefix the text cannot hold.
+# - LV2 factory presets: the manifest lists the factory bank as LV2 presets (lv2FactoryPresetsTtl,
+#   in the plug-in's own sources) in place of JUCE's one "Default" program.
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-control-ports.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-control-ports.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-factory-presets.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)

@@ -42,6 +42,7 @@ set(LUMBRA_SOURCES
     plugin/presets/VstPresetFile.cpp
     plugin/presets/UserPresetLibrary.cpp
     plugin/presets/UserPresetNames.cpp
+    plugin/presets/Lv2FactoryPresets.cpp
     editor/PluginEditor.cpp
     editor/EditorLayout.cpp
     editor/EditorTempoPanel.cpp
