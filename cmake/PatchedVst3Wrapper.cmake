@@ -7,13 +7,16 @@
 # - LV2 control ports: the LV2 wrapper publishes every parameter as a control input port (JUCE's own
 #   patch parameters reach only hosts that speak LV2 patch messages), names a real maintainer e-mail,
 #   and refuses stored state text whose length prefix the text cannot hold.
-# - LV2 factory presets: the manifest lists the factory bank as LV2 presets (lv2FactoryPresetsTtl,
-#   in the plug-in's own sources) in place of JUCE's one "Default" program.
+# - LV2 presets and description: the manifest lists the factory bank as LV2 presets
+#   (lv2FactoryPresetsTtl, in the plug-in's own sources) in place of JUCE's one "Default" program,
+#   with the state property they use defined; the plug-in is typed a doap:Project (it has a
+#   maintainer and a release), and the UI lists ui:noUserResize only as a feature and
+#   opts:interface only as extension data, so sord_validate finds nothing to report.
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-control-ports.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-factory-presets.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-presets-and-description.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)
