@@ -10,7 +10,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xauth imagemagick libxtst-dev python3 python3-pil
     clang libclang-rt-14-dev
-    libasound2-dev libjack-jackd2-dev lilv-utils
+    libasound2-dev libjack-jackd2-dev lilv-utils sordi lv2-dev
     ardour
     dpkg-dev fakeroot lintian desktop-file-utils
     jackd2 jalv

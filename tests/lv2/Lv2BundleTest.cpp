@@ -1,6 +1,7 @@
 // The built .lv2 bundle as lilv (the library most LV2 hosts use) reads it: `lv2info` from lilv-utils.
 
 #include "plugin/parameters/ParameterTable.h"
+#include "plugin/presets/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FormatHosts.h"
 
@@ -150,4 +151,36 @@ TEST_F (Lv2Bundle, UnitsFollowTheParameterLabels)
         const auto unit = port.fromFirstOccurrenceOf ("units:unit ", false, false).upToFirstOccurrenceOf (" ;", false, false);
         EXPECT_EQ (unit, units.at (own.getLabel())) << port;
     }
+}
+
+// The host's preset menu: lilv lists the factory bank, each preset once, under its own name.
+TEST_F (Lv2Bundle, ListsTheFactoryPresetsForTheHostsMenu)
+{
+    const auto section = info.output.fromFirstOccurrenceOf ("\tPresets:", false, false)
+                             .upToFirstOccurrenceOf ("\n\n", false, false);
+    juce::StringArray listed;
+    listed.addLines (section);
+    listed.trim();
+    listed.removeEmptyStrings();
+    listed.sort (true);
+
+    juce::StringArray bank;
+    for (const auto& preset : factoryPresets())
+        bank.add (preset.setting.name);
+    bank.sort (true);
+
+    EXPECT_EQ (listed, bank);
+}
+
+// The bundle's description, presets included, checked by sord_validate against the LV2
+// specifications it uses (Debian's lv2-dev): no error.
+TEST (Lv2Description, ValidatesAgainstTheLv2Specifications)
+{
+    const auto bundle = builtLv2Bundle().getFullPathName();
+    juce::ChildProcess process;
+    const auto command = "sord_validate $(dpkg -L lv2-dev | grep '\\.ttl$') '" + bundle + "'/*.ttl 2>&1";
+    ASSERT_TRUE (process.start (juce::StringArray { "sh", "-c", command }));
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    EXPECT_TRUE (output.contains ("Found 0 errors")) << output;
 }
