@@ -52,6 +52,9 @@ for path in "./usr/lib/vst3/VelbriLabs Lumbra.vst3/Contents/$vst3_library_folder
             ./usr/share/doc/velbrilabs-lumbra/copyright ./usr/share/doc/velbrilabs-lumbra/changelog.gz; do
     grep -qF " $path" "$work/contents" || fail "the package lacks $path"
 done
+# The factory bank where VST3 hosts' preset browsers look, one file per factory preset.
+factory_files="$(grep -c ' \./usr/share/vst3/presets/velbrilabs/VelbriLabs Lumbra/[^/]*\.vstpreset$' "$work/contents" || true)"
+[ "$factory_files" = 16 ] || fail "the package holds $factory_files factory .vstpreset files, not 16"
 awk '{ print $2 }' "$work/contents" | grep -v '^root/root$' && fail "files not owned by root/root"
 awk '{ $1 = $2 = $3 = $4 = $5 = ""; print }' "$work/contents" | sed 's/^ *//' | grep -v '^\./usr/\|^\./$' \
     && fail "files outside /usr"
