@@ -36,4 +36,7 @@ scripts/fuzz-state.sh 60
 stage "Preset-file fuzzing, 60 s"
 scripts/fuzz-presets.sh 60
 
+stage "Audio-path fuzzing, 60 s"
+scripts/fuzz-audio.sh 60
+
 stage "All tests passed"

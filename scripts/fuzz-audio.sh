@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Fuzzes the audio path with libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer): the
+# fuzzer's bytes are a sequence of host calls on the processor (tests/fuzz/AudioPathFuzzer.cpp).
+#   scripts/fuzz-audio.sh [SECONDS]     default 60
+# Starts from the committed corpus (tests/fuzz/corpus/audio) and the earlier findings; new corpus
+# entries go to build-fuzz/corpus-audio, crashing inputs to build-fuzz/findings-audio (add those to
+# tests/fuzz/regressions/audio).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+
+CC=clang CXX=clang++ scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMBRA_SANITIZE=fuzzer-no-link,address,undefined -DLUMBRA_BUILD_FUZZERS=ON \
+    -DLUMBRA_BUILD_TESTS=OFF -DLUMBRA_BUILD_BENCH=OFF -DLUMBRA_BUILD_TOOLS=OFF
+cmake --build build-fuzz -j2 --target lumbra_audio_fuzzer
+
+mkdir -p build-fuzz/corpus-audio build-fuzz/findings-audio
+cp -n tests/fuzz/corpus/audio/* tests/fuzz/regressions/audio/* build-fuzz/corpus-audio/ 2>/dev/null || true
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+build-fuzz/tests/fuzz/lumbra_audio_fuzzer build-fuzz/corpus-audio \
+    -max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=4096 \
+    -artifact_prefix=build-fuzz/findings-audio/ -print_final_stats=1
