@@ -23,8 +23,7 @@ bool runs (bool enabled, float mix) noexcept { return enabled && mix > minimumRu
 double preDelaySeconds (const SpaceSettings& settings) noexcept
 {
     if (settings.preDelaySync)
-        return juce::jmin (noteValueMs (noteValueIndexFor (settings.preDelayMs), settings.bpm) / 1000.0,
-                           longestSyncedPreDelaySeconds);
+        return juce::jmin (syncedPreDelaySeconds (settings), longestSyncedPreDelaySeconds);
 
     return std::isfinite (settings.preDelayMs) ? juce::jlimit (0.0, 0.5, settings.preDelayMs / 1000.0) : 0.0;
 }
@@ -37,7 +36,7 @@ double spaceTailSeconds (SpaceKind kind, const SpaceSettings& settings) noexcept
 
     // The reverb's comb feedback for the type's room size; each pass round the slowest comb
     // takes that much off.
-    const auto feedback = static_cast<double> (spaceSettings (kind, settings.type, 1.0f).roomSize) * 0.28 + 0.7;
+    const auto feedback = static_cast<double> (ReverbKernel::combFeedbackFor (spaceSettings (kind, settings.type, 1.0f).roomSize));
     const auto dbPerPass = -20.0 * std::log10 (feedback);
     const auto decaySeconds = fallDb / dbPerPass * ReverbKernel::longestCombSeconds();
     return preDelaySeconds (settings) + decaySeconds + floorClearSeconds;

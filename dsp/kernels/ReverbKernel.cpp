@@ -116,7 +116,7 @@ void ReverbKernel::setParameters (const Parameters& newParameters) noexcept
     gain = frozen ? 0.0f : 0.015f;
     parameters = newParameters;
     glides.damping.setTargetValue (frozen ? 0.0f : parameters.damping * 0.4f);
-    glides.feedback.setTargetValue (frozen ? 1.0f : parameters.roomSize * 0.28f + 0.7f);
+    glides.feedback.setTargetValue (frozen ? 1.0f : combFeedbackFor (parameters.roomSize));
 }
 
 void ReverbKernel::prepare (const juce::dsp::ProcessSpec& spec)

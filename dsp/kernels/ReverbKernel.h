@@ -50,6 +50,9 @@ public:
     // One pass round the longest comb (the right channel's, with its stereo spread), at any rate.
     static double longestCombSeconds() noexcept;
 
+    // The combs' feedback for a room size (unfrozen).
+    static float combFeedbackFor (float roomSize) noexcept { return roomSize * 0.28f + 0.7f; }
+
 private:
     static constexpr int numCombs = 8, numAllPasses = 4, maximumRun = 128;
 

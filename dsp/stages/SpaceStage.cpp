@@ -47,6 +47,11 @@ juce::dsp::Reverb::Parameters spaceSettings (SpaceKind kind, int typeIndex, floa
     return reverbParameters (roomFor (kind, typeIndex), mix);
 }
 
+double syncedPreDelaySeconds (const SpaceSettings& settings) noexcept
+{
+    return noteValueMs (noteValueIndexFor (settings.preDelayMs), settings.bpm) / 1000.0;
+}
+
 void SpaceStage::prepare (const juce::dsp::ProcessSpec& spec, int typeIndex)
 {
     // Preparing sets the reverb's gains to these targets at once: dry 0 and wet 0.
@@ -79,7 +84,7 @@ void SpaceStage::setTargets (const SpaceSettings& settings, bool jump) noexcept
 void SpaceStage::setPreDelay (const SpaceSettings& settings, bool jump) noexcept
 {
     if (settings.preDelaySync)
-        preDelay.setTargetSeconds (noteValueMs (noteValueIndexFor (settings.preDelayMs), settings.bpm) / 1000.0, jump);
+        preDelay.setTargetSeconds (syncedPreDelaySeconds (settings), jump);
     else
         preDelay.setTarget (settings.preDelayMs, jump);
 }

@@ -29,6 +29,9 @@ struct SpaceSettings
 // reads as the last row.
 juce::dsp::Reverb::Parameters spaceSettings (SpaceKind kind, int typeIndex, float mix) noexcept;
 
+// The synced pre-delay's time in seconds: the note value the setting selects, at the tempo in force.
+double syncedPreDelaySeconds (const SpaceSettings& settings) noexcept;
+
 // One reverb space with its pre-delay: a wet-only return of the send copy added to the main buffer.
 // Its level (the mix, or zero while switched off) glides; it runs while that level is above 0.01 %
 // or still moving, and otherwise its tail and pre-delay wait. Starting and stopping, its feed fades

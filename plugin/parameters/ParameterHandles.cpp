@@ -15,6 +15,17 @@ ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
     lastValues.resize (handles.size());
 }
 
+namespace
+{
+// The tempo in force, for the echo and the synced pre-delays.
+void setTempo (ChainSettings& settings, double bpm) noexcept
+{
+    settings.spaceA.bpm = bpm;
+    settings.spaceB.bpm = bpm;
+    settings.echo.bpm = bpm;
+}
+} // namespace
+
 const ChainSettings& ParameterHandles::read (double bpm) noexcept
 {
     auto moved = ! filled;
@@ -38,9 +49,7 @@ const ChainSettings& ParameterHandles::read (double bpm) noexcept
         filled = true;
     }
 
-    lastSettings.spaceA.bpm = bpm;
-    lastSettings.spaceB.bpm = bpm;
-    lastSettings.echo.bpm = bpm;
+    setTempo (lastSettings, bpm);
     return lastSettings;
 }
 
@@ -50,9 +59,7 @@ ChainSettings ParameterHandles::current (double bpm) const noexcept
     for (const auto& handle : handles)
         handle.fill (settings, { handle.raw->load(), handle.numChoices });
 
-    settings.spaceA.bpm = bpm;
-    settings.spaceB.bpm = bpm;
-    settings.echo.bpm = bpm;
+    setTempo (settings, bpm);
     return settings;
 }
 
