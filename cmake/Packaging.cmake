@@ -48,23 +48,10 @@ add_custom_command(
             "${CMAKE_SOURCE_DIR}/resources/images/dog.png"
     WORKING_DIRECTORY "${lumbra_package_files}"
     VERBATIM)
-# The factory bank as .vstpreset files for VST3's shared factory folder, written by the plug-in's own
-# preset code (run through the emulator in a cross build, as JUCE runs its LV2 helper).
-add_executable(lumbra_factory_preset_files "${CMAKE_SOURCE_DIR}/tools/factory-presets/Main.cpp")
-target_link_libraries(lumbra_factory_preset_files PRIVATE lumbra_core)
-lumbra_enable_warnings("${CMAKE_SOURCE_DIR}/tools/factory-presets/Main.cpp")
-set(lumbra_factory_presets "${CMAKE_BINARY_DIR}/factory-presets")
-add_custom_command(
-    OUTPUT "${lumbra_factory_presets}/.written"
-    COMMAND ${CMAKE_COMMAND} -E rm -rf "${lumbra_factory_presets}"
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:lumbra_factory_preset_files> "${lumbra_factory_presets}"
-    COMMAND ${CMAKE_COMMAND} -E touch "${lumbra_factory_presets}/.written"
-    DEPENDS lumbra_factory_preset_files
-    VERBATIM)
-
 add_custom_target(lumbra_package_files ALL
     DEPENDS "${lumbra_package_files}/lumbra-render.1.gz" "${lumbra_package_files}/changelog.gz"
-            "${lumbra_package_files}/velbrilabs-lumbra.png" "${lumbra_factory_presets}/.written")
+            "${lumbra_package_files}/velbrilabs-lumbra.png")
+add_dependencies(lumbra_package_files lumbra_factory_presets)
 
 install(DIRECTORY "${lumbra_artefacts}/VST3/VelbriLabs Lumbra.vst3" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${lumbra_artefacts}/LV2/VelbriLabs Lumbra.lv2" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
@@ -75,7 +62,7 @@ install(FILES "${lumbra_package_files}/velbrilabs-lumbra.png" DESTINATION share/
 install(FILES "${lumbra_package_files}/lumbra-render.1.gz" "${lumbra_package_files}/velbrilabs-lumbra.1.gz"
         DESTINATION share/man/man1)
 install(FILES "${lumbra_package_files}/copyright" "${lumbra_package_files}/changelog.gz" DESTINATION "${lumbra_doc_dir}")
-install(DIRECTORY "${lumbra_factory_presets}/" DESTINATION "share/vst3/presets/velbrilabs/VelbriLabs Lumbra"
+install(DIRECTORY "${LUMBRA_FACTORY_PRESET_FILES}/" DESTINATION "share/vst3/presets/velbrilabs/VelbriLabs Lumbra"
         FILES_MATCHING PATTERN "*.vstpreset")
 
 # Debian ships binaries stripped of their symbols (as dh_strip does); the code is unchanged, so the

@@ -5,6 +5,7 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/presets/FactoryPresets.h"
 #include "plugin/presets/UserPresetLibrary.h"
+#include "plugin/presets/VstPresetFile.h"
 #include "tests/support/HostedState.h"
 #include "tests/support/RenderTool.h"
 #include "tests/support/Vst3Fixture.h"
@@ -75,6 +76,30 @@ TEST_F (Vst3Fixture, EveryFactoryPresetFileIsReadByJucesVst3HostingIntoItsSettin
 
         const auto document = hostedState::ownDocumentOf (stateOf (*plugin));
         EXPECT_EQ (document->getStringAttribute ("presetName"), preset.setting.name);
+    }
+}
+
+// The files the package puts in VST3's shared factory folder: one per preset in the table, each read
+// by JUCE's VST3 hosting into that preset's setting.
+TEST_F (Vst3Fixture, TheInstalledFactoryPresetFilesAreThePresetTable)
+{
+    ASSERT_NE (plugin, nullptr);
+    const juce::File folder (LUMBRA_FACTORY_PRESET_FILES);
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*" + juce::String (vstpreset::fileExtension));
+    EXPECT_EQ (files.size(), static_cast<int> (factoryPresets().size()));
+
+    for (const auto& preset : factoryPresets())
+    {
+        SCOPED_TRACE (preset.setting.name);
+        const auto file = folder.getChildFile (sanitisePresetName (preset.setting.name) + vstpreset::fileExtension);
+        juce::MemoryBlock data;
+        ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
+
+        for (auto* parameter : plugin->getParameters()) // away from every preset's values first
+            parameter->setValueNotifyingHost (0.123f);
+        ASSERT_TRUE (loadPresetFile (*plugin, data));
+        expectSetting (*plugin, preset.setting.values);
+        EXPECT_EQ (hostedState::ownDocumentOf (stateOf (*plugin))->getStringAttribute ("presetName"), preset.setting.name);
     }
 }
 
