@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh machine: installs the packages, builds everything in Release and runs
-# CTest, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# 60-second fuzz runs of the saved-state loader and of the preset-file reader. The Debian package is
+# CTest, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then 60-second
+# fuzz runs of the saved-state loader, of the preset-file reader and of the audio path. The Debian package is
 # made from the Release build and checked after its tests; then the ARM64 build is cross-compiled,
 # its tests run under qemu-aarch64, its renders are nulled against x86-64's, and its package is made
 # and checked (scripts/test-arm64.sh).
