@@ -29,6 +29,7 @@ set(LUMBRA_SOURCES
     plugin/parameters/ParameterHandles.cpp
     plugin/state/SavedState.cpp
     plugin/state/StateDocument.cpp
+    plugin/state/WindowZoom.cpp
     plugin/TempoSettings.cpp
     plugin/parameters/SyncView.cpp
     plugin/parameters/PreDelayText.cpp
@@ -68,7 +69,9 @@ set(LUMBRA_SOURCES
     ui/VelbriSlider.cpp
     ui/VelbriIconButton.cpp
     ui/VelbriFocusRing.cpp
-    editor/EditorKeyboard.cpp)
+    editor/EditorKeyboard.cpp
+    editor/EditorZoom.cpp
+    editor/ZoomPreference.cpp)
 list(TRANSFORM LUMBRA_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
 
 target_sources(VelbriLabsLumbra PRIVATE ${LUMBRA_SOURCES})

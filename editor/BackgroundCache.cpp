@@ -51,23 +51,19 @@ void BackgroundCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, cons
     if (! fits (bounds, newScale))
         rebuild (bounds, newScale, paintStaticParts);
 
-    if (scale != 1.0f)
-    {
-        // One image pixel per physical pixel.
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (bounds.getPosition()));
-        return;
-    }
-
-    // Pixel for pixel: the opaque body is a plain copy, only the see-through rest is blended.
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        if (g.reduceClipRegion (opaqueArea))
-            g.drawImageAt (opaqueImage, bounds.getX(), bounds.getY());
-    }
-
+    // One image pixel per physical pixel, at any scale: from here on the units are the image's.
     const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale).translated (bounds.getPosition().toFloat()));
+
+    // The opaque body is a plain copy, only the see-through rest is blended.
+    {
+        const juce::Graphics::ScopedSaveState opaqueState (g);
+        if (g.reduceClipRegion (opaqueArea))
+            g.drawImageAt (opaqueImage, 0, 0);
+    }
+
     if (g.reduceClipRegion (translucentArea))
-        g.drawImageAt (image, bounds.getX(), bounds.getY());
+        g.drawImageAt (image, 0, 0);
 }
 
 bool BackgroundCache::fits (juce::Rectangle<int> bounds, float newScale) const
@@ -91,7 +87,5 @@ void BackgroundCache::rebuild (juce::Rectangle<int> bounds, float newScale, cons
     opaqueArea = opaqueRuns (image);
     translucentArea = juce::RectangleList<int> (image.getBounds());
     translucentArea.subtract (opaqueArea);
-    opaqueArea.offsetAll (bounds.getPosition());
-    translucentArea.offsetAll (bounds.getPosition());
     ++rebuilds;
 }

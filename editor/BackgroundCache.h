@@ -24,7 +24,7 @@ private:
     void rebuild (juce::Rectangle<int> bounds, float newScale, const Painter& paintStaticParts);
 
     // The picture as drawn (with its see-through corners), an opaque copy for the part that
-    // covers everything under it, and the two areas, in the component's coordinates.
+    // covers everything under it, and the two areas, in the picture's pixels.
     juce::Image image;
     juce::Image opaqueImage;
     juce::RectangleList<int> opaqueArea, translucentArea;

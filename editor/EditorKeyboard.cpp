@@ -1,11 +1,29 @@
-// The window's keyboard: the Tab order, in the order the signal flows, and undo and redo.
+// The window's keyboard: the Tab order, in the order the signal flows, undo and redo, and zoom.
 
 #include "editor/PluginEditor.h"
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/state/WindowZoom.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+namespace
+{
+// The zoom a Ctrl/Cmd key asks for: + (or =, unshifted on most keyboards) one step larger, - one
+// smaller, 0 back to 100 %; nothing for any other key.
+std::optional<int> zoomAfterKey (int code, int zoom)
+{
+    if (code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd)
+        return windowzoom::stepAlong (zoom, 1);
+    if (code == '-' || code == juce::KeyPress::numberPadSubtract)
+        return windowzoom::stepAlong (zoom, -1);
+    if (code == '0' || code == juce::KeyPress::numberPad0)
+        return windowzoom::smallest;
+    return std::nullopt;
+}
+} // namespace
 
 void VelbrinLumbraEditor::setupKeyboardOrder()
 {
@@ -46,6 +64,12 @@ bool VelbrinLumbraEditor::keyPressed (const juce::KeyPress& key)
 
     if (! mods.isCommandDown() || mods.isAltDown())
         return false;
+
+    if (const auto zoom = zoomAfterKey (key.getKeyCode(), zoomPercent))
+    {
+        chooseZoom (*zoom);
+        return true;
+    }
 
     const auto isRedo = (letter == 'z' && mods.isShiftDown()) || (letter == 'y' && ! mods.isShiftDown());
     const auto isUndo = letter == 'z' && ! mods.isShiftDown();

@@ -76,9 +76,9 @@ void VelbrinLumbraEditor::showControlsOf (ControlStyle style)
         if (made.spec.window.style != style)
             continue;
 
-        addAndMakeVisible (*made.control);
+        face.addAndMakeVisible (*made.control);
         if (made.caption != nullptr && style == ControlStyle::fader)
-            addAndMakeVisible (*made.caption);
+            face.addAndMakeVisible (*made.caption);
     }
 }
 
@@ -86,7 +86,7 @@ void VelbrinLumbraEditor::showCaptionsOf (ControlStyle style)
 {
     for (auto& made : parameterControls)
         if (made.spec.window.style == style && made.caption != nullptr)
-            addAndMakeVisible (*made.caption);
+            face.addAndMakeVisible (*made.caption);
 }
 
 void VelbrinLumbraEditor::setupCompactChoice (VelbriChoiceBox& box, const ParameterSpec& spec)

@@ -32,7 +32,7 @@ void VelbrinLumbraEditor::setupTempoPanel()
     syncButton.setTooltip (syncTooltip);
     syncButton.setToggleState (processorRef.hostSyncEnabled.load(), juce::dontSendNotification);
     syncButton.onClick = [this] { processorRef.hostSyncEnabled.store (syncButton.getToggleState()); };
-    addAndMakeVisible (syncButton);
+    face.addAndMakeVisible (syncButton);
 
     bpmLabel.setJustificationType (juce::Justification::centred);
     bpmLabel.setColour (juce::Label::textColourId, Palette::textMuted);
@@ -44,7 +44,7 @@ void VelbrinLumbraEditor::setupTempoPanel()
             editor->setInputRestrictions (3, "0123456789");
     };
     bpmLabel.onTextChange = [this] { commitTypedBpm(); };
-    addAndMakeVisible (bpmLabel);
+    face.addAndMakeVisible (bpmLabel);
 }
 
 // An empty or all-zero entry changes nothing; anything else is limited to 20..300 by the processor.
@@ -65,6 +65,7 @@ void VelbrinLumbraEditor::timerCallback()
     presetBar.refresh();
     headerActions.refresh();
     refreshSyncButton();
+    followProjectZoom();
 }
 
 // A restored state, a preset or an A/B switch can change the flag behind the open window.

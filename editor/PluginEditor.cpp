@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/ZoomPreference.h"
 #include "plugin/PluginProcessor.h"
 
 #include <BinaryData.h>
@@ -26,6 +27,7 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     , lookAndFeel (editorAccents)
 {
     setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (face);
     styleTooltips();
 
     wordmarkImage = decodeImage (BinaryData::wordmark_png, BinaryData::wordmark_pngSize);
@@ -38,29 +40,34 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     showControlsOf (ControlStyle::selector);
     showControlsOf (ControlStyle::stageSwitch);
     showControlsOf (ControlStyle::bypassSwitch);
-    addAndMakeVisible (tapButton);
+    face.addAndMakeVisible (tapButton);
 
     setupTempoPanel();
 
-    addAndMakeVisible (inputMeter);
-    addAndMakeVisible (outputMeter);
-    addAndMakeVisible (vuArc);
-    addAndMakeVisible (gainReductionMeter);
+    face.addAndMakeVisible (inputMeter);
+    face.addAndMakeVisible (outputMeter);
+    face.addAndMakeVisible (vuArc);
+    face.addAndMakeVisible (gainReductionMeter);
     inputMeter.setTitle ("Input level");
     outputMeter.setTitle ("Output level");
     vuArc.setTitle ("Output VU");
     gainReductionMeter.setTitle ("Dynamics gain reduction");
     showControlsOf (ControlStyle::syncSwitch);
     showControlsOf (ControlStyle::compactChoice);
-    addAndMakeVisible (presetBar);
-    addAndMakeVisible (aboutButton);
-    addAndMakeVisible (headerActions);
-    addChildComponent (focusRing);
+    face.addAndMakeVisible (presetBar);
+    face.addAndMakeVisible (aboutButton);
+    face.addAndMakeVisible (headerActions);
+    face.addChildComponent (focusRing);
 
     createAttachments();
     setupKeyboardOrder();
 
-    setSize (defaultWidth, defaultHeight);
+    presetBar.addWindowItems = [this] (juce::PopupMenu& menu) { addZoomItems (menu); };
+
+    // A project's own zoom first, else the one the user chose last.
+    projectZoomSeen = processorRef.windowZoom.load();
+    face.setSize (defaultWidth, defaultHeight);
+    applyZoom (projectZoomSeen != 0 ? projectZoomSeen : zoompreference::load());
     setResizable (true, true);
     startTimer (refreshIntervalMs);
     letGo();
@@ -97,7 +104,7 @@ void VelbrinLumbraEditor::setupKnob (juce::Slider& knob)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    knob.setPopupDisplayEnabled (true, true, this); // a knob has no value box: show it while turning
+    knob.setPopupDisplayEnabled (true, true, &face); // a knob has no value box: show it while turning
 }
 
 void VelbrinLumbraEditor::styleSmallCaption (juce::Label& label, const juce::String& text)
@@ -109,7 +116,13 @@ void VelbrinLumbraEditor::styleSmallCaption (juce::Label& label, const juce::Str
 
 void VelbrinLumbraEditor::resized()
 {
-    const auto layout = computeEditorLayout (getLocalBounds());
+    const auto zoom = static_cast<float> (zoomPercent) / 100.0f;
+    face.setTransform ({});
+    face.setBounds (faceBoundsFor (getLocalBounds()));
+    face.setTransform (juce::AffineTransform::scale (zoom));
+
+    const auto faceBounds = face.getLocalBounds();
+    const auto layout = computeEditorLayout (faceBounds);
 
     headerArea = layout.headerArea;
     inputArea = layout.inputArea;
@@ -122,7 +135,7 @@ void VelbrinLumbraEditor::resized()
 
     applyLayout (layout);
     // Over the footer's "name version" text, at its left.
-    aboutButton.setBounds (footerArea (getLocalBounds()).toNearestInt().withWidth (220));
+    aboutButton.setBounds (footerArea (faceBounds).toNearestInt().withWidth (220));
     focusRing.follow (focusRing.getTarget());
     backgroundCache.invalidate();
 }
@@ -150,12 +163,14 @@ void VelbrinLumbraEditor::applyLayout (const EditorLayout& layout)
 
 void VelbrinLumbraEditor::paint (juce::Graphics& g)
 {
-    backgroundCache.draw (g, getLocalBounds(), [this] (juce::Graphics& cacheGraphics) { paintStaticParts (cacheGraphics); });
+    // Drawn through the face's zoom, so the cache is made at the physical pixels of the zoomed face.
+    g.addTransform (face.getTransform());
+    backgroundCache.draw (g, face.getLocalBounds(), [this] (juce::Graphics& cacheGraphics) { paintStaticParts (cacheGraphics); });
 }
 
 void VelbrinLumbraEditor::paintStaticParts (juce::Graphics& g) const
 {
-    const auto bounds = getLocalBounds().toFloat();
+    const auto bounds = face.getLocalBounds().toFloat();
     VelbriLookAndFeel::drawFaceplate (g, bounds, 14.0f);
     VelbriLookAndFeel::drawSideRails (g, bounds);
     VelbriLookAndFeel::drawScrews (g, bounds, 12.0f);
@@ -191,7 +206,7 @@ void VelbrinLumbraEditor::paintHeaderArtwork (juce::Graphics& g) const
 
 void VelbrinLumbraEditor::paintFooter (juce::Graphics& g) const
 {
-    const auto area = footerArea (getLocalBounds());
+    const auto area = footerArea (face.getLocalBounds());
     g.setColour (Palette::textMuted);
     g.setFont (lookAndFeel.getDisplayFont (13.0f));
     g.drawText (juce::String (JucePlugin_Name) + " " + JucePlugin_VersionString, area,

@@ -2,6 +2,7 @@
 
 #include "editor/AboutButton.h"
 #include "editor/BackgroundCache.h"
+#include "editor/EditorFace.h"
 #include "editor/HeaderActions.h"
 #include "editor/PresetBar.h"
 #include "editor/SliderBinding.h"
@@ -56,9 +57,22 @@ public:
     // changed.
     void timerCallback() override;
 
-    // Ctrl/Cmd+Z undoes the window's last edit, Ctrl/Cmd+Shift+Z (or Ctrl/Cmd+Y) redoes it. Reaches
-    // the window only from a focused control: with none focused, every key stays the host's.
+    // Ctrl/Cmd+Z undoes the window's last edit, Ctrl/Cmd+Shift+Z (or Ctrl/Cmd+Y) redoes it; Ctrl/Cmd
+    // with + (or =) and - zooms in and out, Ctrl/Cmd+0 back to 100 %. Reaches the window only from a
+    // focused control: with none focused, every key stays the host's.
     bool keyPressed (const juce::KeyPress& key) override;
+
+    // A right-click on bare faceplate opens the zoom menu.
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    // The zoom in force, in percent. chooseZoom is the user's choice: the window takes it, the
+    // project keeps it and new windows open at it.
+    int getZoom() const noexcept { return zoomPercent; }
+    void chooseZoom (int percent);
+    void addZoomItems (juce::PopupMenu& menu);
+
+    // Holds every control at its 100 % layout; the window is the face times the zoom.
+    juce::Component& getFace() noexcept { return face; }
 
 private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
@@ -81,6 +95,9 @@ private:
     void refreshSyncButton();
 
     void applyLayout (const EditorLayout& layout);
+    void applyZoom (int percent);
+    void followProjectZoom();
+    juce::Rectangle<int> faceBoundsFor (juce::Rectangle<int> windowBounds) const;
 
     void refreshMeters();
     void pulseBypassIndicator();
@@ -95,6 +112,11 @@ private:
 
     VelbrinLumbraProcessor& processorRef;
     VelbriLookAndFeel lookAndFeel;
+
+    // Declared before every control it holds, so it goes last.
+    EditorFace face;
+    int zoomPercent = 100;
+    int projectZoomSeen = 0; // the processor's zoom when last looked at, to follow restores
 
     juce::Image wordmarkImage;
     juce::Image logoImage;
@@ -128,7 +150,7 @@ private:
 
     // Without a tooltip window in the editor no tooltip would ever appear. It keeps itself on top
     // of the other children and stays hidden until the mouse rests on a control with a tip.
-    juce::TooltipWindow tooltipWindow { this, 700 };
+    juce::TooltipWindow tooltipWindow { &face, 700 };
 
     // Declared after the controls they bind, so they go first.
     std::vector<std::unique_ptr<SliderBinding>> sliderBindings;

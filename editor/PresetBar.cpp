@@ -161,6 +161,14 @@ juce::PopupMenu PresetBar::buildMenu() const
     menu.addItem (copySlotItem, processor.abCompare.activeSlot() == 0 ? "Copy A to B" : "Copy B to A");
     menu.addItem (saveAsItem, "Save As...");
     menu.addItem (deleteItem, "Delete", isUserPreset (current));
+
+    if (addWindowItems)
+    {
+        juce::PopupMenu windowItems;
+        addWindowItems (windowItems);
+        menu.addSeparator();
+        menu.addSubMenu ("Zoom", windowItems);
+    }
     return menu;
 }
 

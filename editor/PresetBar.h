@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class VelbrinLumbraProcessor;
 
 // The header's preset bar: the current preset's name with a mark once the sound is edited,
@@ -31,6 +33,9 @@ public:
     juce::StringArray presetNames() const;
     void step (int delta);
     void loadByName (const juce::String& name);
+
+    // The window's own entries, added to the menu's end as a "Zoom" submenu.
+    std::function<void (juce::PopupMenu&)> addWindowItems;
 
     juce::PopupMenu buildMenu() const;
     void handleMenuItem (int itemId);

@@ -67,6 +67,10 @@ public:
     std::atomic<float> manualBpm { 120.0f };
     std::atomic<bool> hostSyncEnabled { true };
 
+    // The window's zoom kept with the project, in percent (0 until one is chosen or restored). The
+    // editor opens at it and follows a restore that changes it.
+    std::atomic<int> windowZoom { 0 };
+
     // The one place registerTap reads the time: ms of JUCE's high-resolution counter, which runs
     // from system start. Tests replace it to tap at exact times.
     std::function<double()> tapClockMs { [] { return juce::Time::getMillisecondCounterHiRes(); } };

@@ -2,6 +2,7 @@
 #include "plugin/presets/PresetDocument.h"
 #include "plugin/presets/PresetSetting.h"
 #include "plugin/state/StateDocument.h"
+#include "plugin/state/WindowZoom.h"
 
 #include <charconv>
 #include <cmath>
@@ -137,6 +138,9 @@ void VelbrinLumbraProcessor::getStateInformation (juce::MemoryBlock& destination
         else
             xml->removeAttribute ("presetName");
 
+        if (const auto zoom = windowZoom.load(); zoom != 0)
+            xml->setAttribute (windowzoom::stateAttribute, zoom);
+
         abCompare.writeTo (*xml);
         copyXmlToBinary (*xml, destination);
     }
@@ -163,6 +167,12 @@ void VelbrinLumbraProcessor::setStateInformation (const void* data, int sizeInBy
     // The name is kept in the tree only through the session, which sanitises it.
     const auto presetName = xml->getStringAttribute ("presetName");
     xml->removeAttribute ("presetName");
+
+    // The window's zoom is no parameter: a project without one (or with one out of range) keeps
+    // the zoom in force.
+    if (const auto zoom = windowzoom::fromSaved (xml->getStringAttribute (windowzoom::stateAttribute)))
+        windowZoom.store (*zoom);
+    xml->removeAttribute (windowzoom::stateAttribute);
 
     // The compare slots are read once the sound is in place (missing values are the sound's).
     std::unique_ptr<juce::XmlElement> compare;

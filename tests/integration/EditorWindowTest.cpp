@@ -7,9 +7,11 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/presets/PresetSetting.h"
 #include "tests/support/PaintProbe.h"
+#include "tests/support/Sharpness.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <set>
 
@@ -26,11 +28,11 @@ struct Snapshot
 
 // Runs `lumbra-render snapshot` on a private X server. The server number starts from one derived
 // from the process id, so parallel test runs do not race for the same display.
-Snapshot takeSnapshot (const juce::StringArray& options)
+Snapshot takeSnapshot (const juce::StringArray& options, const juce::String& screen = "1600x1024")
 {
     juce::TemporaryFile png (".png");
     juce::StringArray command { "xvfb-run", "-a", "-n", juce::String (200 + ::getpid() % 700),
-                                "-s", "-screen 0 1600x1024x24", LUMBRA_RENDER_TOOL, "snapshot", "--out",
+                                "-s", "-screen 0 " + screen + "x24", LUMBRA_RENDER_TOOL, "snapshot", "--out",
                                 png.getFile().getFullPathName(), "--plugin", LUMBRA_VST3_BUNDLE };
     command.addArray (options);
 
@@ -50,9 +52,10 @@ Snapshot takeSnapshot (const juce::StringArray& options)
 }
 
 // The same editor painted in this process, offscreen, after one refresh tick.
-juce::Image paintInProcess (int width, int height)
+juce::Image paintInProcess (int width, int height, int zoom = 100)
 {
     VelbrinLumbraProcessor processor;
+    processor.windowZoom = zoom;
     std::unique_ptr<VelbrinLumbraEditor> editor (dynamic_cast<VelbrinLumbraEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (width, height);
     editor->timerCallback();
@@ -71,9 +74,9 @@ int distinctColours (const juce::Image& image)
 // Pixels of `area` that differ from the offscreen paint, leaving out the bypass switch, whose
 // indicator pulses with the clock.
 int differencesOutsideBypass (const juce::Image& screen, const juce::Image& painted,
-                              std::optional<juce::Rectangle<int>> area = std::nullopt)
+                              std::optional<juce::Rectangle<int>> area = std::nullopt, int scale = 1)
 {
-    const auto bypass = computeEditorLayout (screen.getBounds()).bypassButton;
+    const auto bypass = computeEditorLayout (screen.getBounds() / scale).bypassButton * scale;
     const auto region = area.value_or (screen.getBounds());
     int count = 0;
     for (int y = region.getY(); y < region.getBottom(); ++y)
@@ -120,6 +123,50 @@ TEST (EditorWindow, FollowsTheSizeTheHostAsksFor)
     ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (0, 0, 1400, 700));
 
     EXPECT_EQ (differencesOutsideBypass (snapshot.image, paintInProcess (1400, 700)), 0);
+}
+
+// The zoom and the host's scale factor through the module, on a 2560 x 1440 screen: the window asks
+// for the whole face at its size and shows it drawn for that size, as the editor paints itself at
+// 200 %, as sharp as at 100 % (the energy of the picture's highest spatial frequencies against the
+// 100 % snapshot stretched to the size).
+TEST (EditorWindow, AtTwiceTheSizeByZoomOrByTheHostsScaleTheWindowIsWholeAndSharp)
+{
+    const auto atHundred = takeSnapshot ({}, "2560x1440");
+    ASSERT_EQ (atHundred.exitCode, 0) << atHundred.output;
+    const auto stretchedEnergy = sharpness::edgeEnergy (sharpness::stretched (atHundred.image, 2), { 2360, 1120 });
+    const auto paintedAtTwoHundred = paintInProcess (2360, 1120, 200);
+
+    const std::vector<juce::StringArray> cases { { "--zoom", "200" }, { "--scale", "2" } };
+    for (const auto& options : cases)
+    {
+        const auto snapshot = takeSnapshot (options, "2560x1440");
+        ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
+        ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (2360, 1120)) << options.joinIntoString (" ");
+
+        EXPECT_LT (differencesOutsideBypass (snapshot.image, paintedAtTwoHundred, std::nullopt, 2), 2360 * 1120 / 1000)
+            << options.joinIntoString (" ");
+
+        const auto energy = sharpness::edgeEnergy (snapshot.image, snapshot.image.getBounds());
+        EXPECT_GT (energy, 1.5 * stretchedEnergy) << options.joinIntoString (" ") << ": " << energy << " vs " << stretchedEnergy;
+        std::cout << options.joinIntoString (" ") << ": edge energy " << energy << ", the 100 % snapshot stretched "
+                  << stretchedEnergy << std::endl;
+    }
+}
+
+// On a screen too small for the zoom the window stops at the screen's size and lays the face out
+// for the room there is, as after a drag of its corner: nothing is cut off.
+TEST (EditorWindow, AZoomLargerThanTheScreenStopsAtTheScreen)
+{
+    const auto snapshot = takeSnapshot ({ "--zoom", "200" }, "1600x1024");
+    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
+    EXPECT_LE (snapshot.image.getWidth(), 1600);
+    EXPECT_LE (snapshot.image.getHeight(), 1024);
+    EXPECT_GT (snapshot.image.getWidth(), 1180);
+
+    const auto face = snapshot.image.getBounds() / 2;
+    EXPECT_LT (differencesOutsideBypass (snapshot.image, paintInProcess (face.getWidth() * 2, face.getHeight() * 2, 200),
+                                         std::nullopt, 2),
+               snapshot.image.getWidth() * snapshot.image.getHeight() / 1000);
 }
 
 TEST (EditorWindow, ShowsTheTooltipOfTheControlThePointerRestsOn)

@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-// Reaches the editor's controls the way the window stacks them, back to front, so tests can
+// Reaches the editor's controls the way the window's face stacks them, back to front, so tests can
 // press, drag and read them without the editor exposing its members.
 namespace editorprobe
 {
@@ -31,11 +31,20 @@ inline const std::array<const char*, 50> stackingOrder {
     "headerActions",
 };
 
+// The component that holds the controls: the editor's face, or the component itself for a
+// component that is not the editor.
+inline juce::Component& holderOf (juce::Component& editor)
+{
+    if (auto* lumbra = dynamic_cast<VelbrinLumbraEditor*> (&editor))
+        return lumbra->getFace();
+    return editor;
+}
+
 // The ring that follows the keyboard focus: hidden while no control has it, so not in the list.
 template <typename Ring>
 Ring& focusRingOf (juce::Component& editor)
 {
-    for (auto* child : editor.getChildren())
+    for (auto* child : holderOf (editor).getChildren())
         if (auto* ring = dynamic_cast<Ring*> (child))
             return *ring;
 
@@ -46,7 +55,7 @@ inline juce::Component& child (juce::Component& editor, const juce::String& name
 {
     for (size_t i = 0; i < stackingOrder.size(); ++i)
         if (name == stackingOrder[i])
-            if (auto* found = editor.getChildComponent (static_cast<int> (i)))
+            if (auto* found = holderOf (editor).getChildComponent (static_cast<int> (i)))
                 return *found;
 
     throw std::runtime_error (("no editor child " + name).toStdString());

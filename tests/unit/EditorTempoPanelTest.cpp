@@ -239,7 +239,7 @@ TEST_F (TempoPanel, BothTooltipsAreShownByTheWindowsOwnTooltipWindow)
     EXPECT_EQ (bpmLabel().getTooltip(), "Tempo manual (fallback sin host): doble click para escribirlo, o TAP");
 
     juce::TooltipWindow* tooltips = nullptr;
-    for (auto* child : open.editor->getChildren())
+    for (auto* child : open.editor->getFace().getChildren())
         if (auto* window = dynamic_cast<juce::TooltipWindow*> (child))
             tooltips = window;
     ASSERT_NE (tooltips, nullptr);
@@ -248,7 +248,7 @@ TEST_F (TempoPanel, BothTooltipsAreShownByTheWindowsOwnTooltipWindow)
     // Shown inside the window, in front of every control.
     tooltips->displayTip (open.editor->getScreenPosition() + juce::Point<int> (960, 140), bpmLabel().getTooltip());
     EXPECT_TRUE (tooltips->isVisible());
-    EXPECT_TRUE (open.editor->getLocalBounds().contains (tooltips->getBounds()));
-    EXPECT_EQ (open.editor->getChildren().getLast(), tooltips);
+    EXPECT_TRUE (open.editor->getFace().getLocalBounds().contains (tooltips->getBounds()));
+    EXPECT_EQ (open.editor->getFace().getChildren().getLast(), tooltips);
     tooltips->hideTip();
 }

@@ -1,5 +1,9 @@
 #include "tools/render/Arguments.h"
 
+#include "plugin/state/WindowZoom.h"
+
+#include <algorithm>
+
 namespace
 {
 bool isCommand (const juce::String& word)
@@ -83,6 +87,10 @@ juce::String usageText()
            "  --seconds S                  generate: length in seconds (default 2);\n"
            "                               snapshot: how long the window runs first (default 1)\n"
            "  --width W, --height H        snapshot: resize the editor to this size first\n"
+           "  --zoom Z                     snapshot: open the window at a zoom of Z % (100, 125, 150, 175\n"
+           "                               or 200) as chosen by its user (default 100; the user's own\n"
+           "                               choice is neither read nor changed)\n"
+           "  --scale S                    snapshot: the host's scale factor for the window (1 to 4)\n"
            "  --tone DBFS                  snapshot: play a 440 Hz sine at this level first, for the meters\n"
            "  --hover X,Y                  snapshot: click the window's header, then rest the pointer at\n"
            "                               X,Y of the editor (tooltips appear after 0.7 s)\n"
@@ -188,6 +196,28 @@ std::optional<RenderArguments> parseArguments (const juce::StringArray& args, ju
                 return std::nullopt;
             }
             result.keys.push_back ({ result.clicks.size(), value });
+        }
+        else if (option == "--zoom")
+        {
+            const auto trimmed = value.trim();
+            const auto zoom = trimmed.getIntValue();
+            if (! trimmed.containsOnly ("0123456789")
+                || std::find (windowzoom::steps.begin(), windowzoom::steps.end(), zoom) == windowzoom::steps.end())
+            {
+                error = "invalid value '" + value + "' for --zoom (100, 125, 150, 175 or 200)";
+                return std::nullopt;
+            }
+            result.zoom = zoom;
+        }
+        else if (option == "--scale")
+        {
+            const auto number = parsePositiveNumber (value);
+            if (! number.has_value() || *number < 1.0 || *number > 4.0)
+            {
+                error = "invalid value '" + value + "' for --scale (1 to 4)";
+                return std::nullopt;
+            }
+            result.scale = *number;
         }
         else if (option == "--width" || option == "--height")
         {

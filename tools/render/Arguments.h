@@ -29,6 +29,8 @@ struct RenderArguments
     bool allowClip = false;          // render, generate: write an integer file even where it clips
     std::optional<double> seconds;   // generate: length of the test signal; snapshot: time shown first
     std::optional<int> width, height; // snapshot: window size to ask the editor for
+    int zoom = 100;                  // snapshot: the zoom the window opens at, in percent
+    double scale = 1.0;              // snapshot: the host's scale factor for the window
     std::optional<double> toneDb;    // snapshot: level of a sine played through before opening
     std::optional<juce::Point<int>> hover; // snapshot: where the pointer rests, in editor coordinates
     std::vector<juce::Point<int>> clicks;  // snapshot: where to click, in editor coordinates, in order

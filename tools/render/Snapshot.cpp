@@ -4,9 +4,11 @@
 #include "tools/render/Commands.h"
 #include "tools/render/EditLog.h"
 #include "tools/render/XScreen.h"
+#include "editor/ZoomPreference.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -22,17 +24,40 @@ public:
         : editor (pluginEditor)
     {
         addAndMakeVisible (*editor);
-        setSize (editor->getWidth(), editor->getHeight());
+        fitEditor();
     }
 
     ~HostWindow() override { editor.reset(); }
 
-    void childBoundsChanged (juce::Component*) override { setSize (editor->getWidth(), editor->getHeight()); }
+    void childBoundsChanged (juce::Component*) override { fitEditor(); }
 
     juce::AudioProcessorEditor& getEditor() { return *editor; }
 
 private:
+    // The editor's size as it shows, its scale factor included.
+    void fitEditor()
+    {
+        const auto shown = getLocalArea (editor.get(), editor->getLocalBounds());
+        setSize (shown.getWidth(), shown.getHeight());
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+// The window opens at the zoom asked for, from a settings folder of this run's own: a user's own
+// zoom is neither read nor changed.
+struct SettingsOfItsOwn
+{
+    explicit SettingsOfItsOwn (int zoom)
+    {
+        folder.createDirectory();
+        setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+        zoompreference::save (zoom);
+    }
+
+    ~SettingsOfItsOwn() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::createTempFile ("lumbra-snapshot-settings");
 };
 
 void runMessageLoop (double seconds)
@@ -139,6 +164,8 @@ int runSnapshot (const RenderArguments& args)
     screen.createWindowManagerAtoms();
     screen.movePointerTo (0, 0); // away from the window, so nothing shows its hover look
 
+    const SettingsOfItsOwn settings (args.zoom);
+
     juce::String error;
     auto plugin = openPlugin (args, sampleRate, error);
     if (plugin == nullptr)
@@ -150,6 +177,9 @@ int runSnapshot (const RenderArguments& args)
     auto* editor = plugin->createEditorIfNeeded();
     if (editor == nullptr)
         return fail ("the plug-in did not open an editor");
+
+    if (args.scale != 1.0)
+        editor->setScaleFactor (static_cast<float> (args.scale));
 
     HostWindow window (editor);
     window.setTopLeftPosition (windowOrigin);
@@ -168,6 +198,14 @@ int runSnapshot (const RenderArguments& args)
 
     if (args.hover.has_value())
         restPointerOn (screen, window.getEditor(), *args.hover);
+
+    // A window as large as the screen is moved fully onto it, as a window manager would.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        if (const auto shown = window.getScreenBounds(); ! display->totalArea.contains (shown))
+        {
+            window.setTopLeftPosition (shown.constrainedWithin (display->totalArea).getPosition());
+            runMessageLoop (0.3);
+        }
 
     const auto area = window.getEditor().getScreenBounds();
     std::vector<std::uint32_t> pixels;
