@@ -1,6 +1,7 @@
 #include "ui/VelbriLookAndFeel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -58,12 +59,61 @@ void VelbriLookAndFeel::drawFaderValueBar (juce::Graphics& g, juce::Rectangle<fl
     g.fillRect (juce::Rectangle<float> (groove.getX(), barTop, groove.getWidth(), barBottom - barTop));
 }
 
+namespace
+{
+// A drop shadow for a zoomed or scaled window: blurred at the window's units as at 100 %, then
+// widened to the physical pixels pixel by pixel (a blur has no edge to lose) and laid down one to
+// one. Stretching the small shadow while drawing would resample every pixel on every paint.
+void drawShadowAtPixelScale (juce::Graphics& g, juce::DropShadow shadow, const juce::Path& path)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale <= 1.0f)
+    {
+        shadow.drawForPath (g, path);
+        return;
+    }
+
+    // The area the shadow covers, as DropShadow works it out.
+    const auto area = (path.getBounds().getSmallestIntegerContainer() + shadow.offset)
+                          .expanded (shadow.radius + 1)
+                          .getIntersection (g.getClipBounds().expanded (shadow.radius + 1));
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return;
+
+    juce::Image blurred (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics maskGraphics (blurred);
+        maskGraphics.setOrigin (-area.getPosition());
+        const auto colour = std::exchange (shadow.colour, juce::Colours::white);
+        shadow.drawForPath (maskGraphics, path);
+        shadow.colour = colour;
+    }
+
+    juce::Image widened (juce::Image::SingleChannel, juce::roundToInt (std::ceil (area.getWidth() * scale)),
+                         juce::roundToInt (std::ceil (area.getHeight() * scale)), false);
+    {
+        const juce::Image::BitmapData from (blurred, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (widened, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+        {
+            const auto* source = from.getLinePointer (juce::jmin (from.height - 1, static_cast<int> (static_cast<float> (y) / scale)));
+            auto* target = to.getLinePointer (y);
+            for (int x = 0; x < to.width; ++x)
+                target[x * to.pixelStride] = source[juce::jmin (from.width - 1, static_cast<int> (static_cast<float> (x) / scale)) * from.pixelStride];
+        }
+    }
+
+    g.setColour (shadow.colour);
+    g.drawImageTransformed (widened, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()), true);
+}
+} // namespace
+
 void VelbriLookAndFeel::drawFaderCap (juce::Graphics& g, float x, float width, float thumbPos, bool hot)
 {
     juce::Path cap;
     cap.addRoundedRectangle (x, thumbPos - 5.5f, width, 11.0f, 2.0f, 2.0f);
 
-    juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 5, { 0, 2 }).drawForPath (g, cap);
+    drawShadowAtPixelScale (g, juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 5, { 0, 2 }), cap);
 
     juce::ColourGradient moulding (juce::Colours::white, x, thumbPos - 5.5f,
                                    hot ? Palette::accentBright : juce::Colour (0xff5a6280), x, thumbPos + 5.5f,
@@ -108,7 +158,7 @@ void VelbriLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     const auto body = bounds.reduced (0.34f * radius);
     juce::Path bodyPath;
     bodyPath.addEllipse (body);
-    juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 8, { 0, 3 }).drawForPath (g, bodyPath);
+    drawShadowAtPixelScale (g, juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 8, { 0, 3 }), bodyPath);
 
     g.setGradientFill ({ juce::Colour (0xff454b60), body.getTopLeft(), juce::Colour (0xff1a1c26),
                          body.getBottomRight(), false });
