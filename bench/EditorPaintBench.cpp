@@ -1,5 +1,5 @@
 // What drawing the editor costs with JUCE's software renderer: a full repaint of the window
-// (opening, uncovering it) at its default and a larger size, a resize (the faceplate is drawn
+// (opening, uncovering it) at its default and a larger size and at a zoom of 200 %, a resize (the faceplate is drawn
 // anew), and the 33 ms refresh as a window runs it: the tick, then a paint clipped to the areas
 // the tick asked to repaint, with every meter moving or with nothing changed.
 
@@ -15,9 +15,10 @@ namespace
 {
 struct OpenWindow
 {
-    OpenWindow (int width, int height, float levelDb)
+    OpenWindow (int width, int height, float levelDb, int zoom = 100)
     {
         setLevels (levelDb, 6.0f);
+        processor.windowZoom = zoom; // opens at it, as a project saved at that zoom
         editor.reset (dynamic_cast<VelbrinLumbraEditor*> (processor.createEditorIfNeeded()));
         editor->stopTimer();
         editor->setSize (width, height);
@@ -68,7 +69,7 @@ void fullRepaint (benchmark::State& state)
 {
     const auto width = static_cast<int> (state.range (0));
     const auto height = static_cast<int> (state.range (1));
-    OpenWindow window (width, height, static_cast<float> (state.range (2)));
+    OpenWindow window (width, height, static_cast<float> (state.range (2)), static_cast<int> (state.range (3)));
     juce::Image image (juce::Image::RGB, width, height, true);
 
     for (auto _ : state)
@@ -81,8 +82,9 @@ void fullRepaint (benchmark::State& state)
 // The editor's own paint alone, without its children: the cached faceplate's blit.
 void faceplateBlit (benchmark::State& state)
 {
-    OpenWindow window (1180, 560, -6.0f);
-    juce::Image image (juce::Image::RGB, 1180, 560, true);
+    const auto zoom = static_cast<int> (state.range (0));
+    OpenWindow window (1180 * zoom / 100, 560 * zoom / 100, -6.0f, zoom);
+    juce::Image image (juce::Image::RGB, 1180 * zoom / 100, 560 * zoom / 100, true);
 
     for (auto _ : state)
     {
@@ -111,9 +113,10 @@ void resizeAndRepaint (benchmark::State& state)
 // the bypass indicator pulses too.
 void tickEveryMeterMoving (benchmark::State& state)
 {
-    OpenWindow window (1180, 560, -6.0f);
+    const auto zoom = static_cast<int> (state.range (0));
+    OpenWindow window (1180 * zoom / 100, 560 * zoom / 100, -6.0f, zoom);
     window.setBypass (false);
-    juce::Image image (juce::Image::RGB, 1180, 560, true);
+    juce::Image image (juce::Image::RGB, 1180 * zoom / 100, 560 * zoom / 100, true);
     auto loud = false;
     int pixels = 0;
 
@@ -140,12 +143,13 @@ void tickNothingChanged (benchmark::State& state)
 }
 } // namespace
 
-// Arguments: width, height, meter level in dB (-100: dark, -6: most segments lit).
-BENCHMARK (fullRepaint)->Args ({ 1180, 560, -100 })->Args ({ 1180, 560, -6 })->Args ({ 1400, 700, -6 })
-    ->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (faceplateBlit)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+// Arguments: width, height, meter level in dB (-100: dark, -6: most segments lit), zoom in percent.
+BENCHMARK (fullRepaint)->Args ({ 1180, 560, -100, 100 })->Args ({ 1180, 560, -6, 100 })->Args ({ 1400, 700, -6, 100 })
+    ->Args ({ 2360, 1120, -6, 100 })->Args ({ 2360, 1120, -6, 200 })->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (faceplateBlit)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (resizeAndRepaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (tickEveryMeterMoving)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+// Argument: zoom in percent.
+BENCHMARK (tickEveryMeterMoving)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (tickNothingChanged)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
