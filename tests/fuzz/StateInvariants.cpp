@@ -1,6 +1,9 @@
 #include "tests/fuzz/StateInvariants.h"
 
 #include "plugin/presets/PresetSetting.h"
+#include "plugin/state/WindowZoom.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -24,6 +27,10 @@ juce::String checkParameters (VelbrinLumbraProcessor& processor)
 
     if (! std::isfinite (processor.manualBpm.load()))
         return "tempo not finite";
+
+    if (const auto zoom = processor.windowZoom.load();
+        zoom != 0 && std::find (windowzoom::steps.begin(), windowzoom::steps.end(), zoom) == windowzoom::steps.end())
+        return "window zoom " + juce::String (zoom) + " is no zoom step";
 
     if (const auto name = processor.presetSession.getName(); name != sanitisePresetName (name))
         return "preset name kept unsanitised";
