@@ -173,8 +173,8 @@ TEST_F (Lv2Bundle, ListsTheFactoryPresetsForTheHostsMenu)
 }
 
 // The bundle's description, presets included, checked by sord_validate against the LV2
-// specifications it uses (Debian's lv2-dev): no error.
-TEST (Lv2Description, ValidatesAgainstTheLv2Specifications)
+// vocabularies it uses (the schema files of Debian's lv2-dev): no error.
+TEST (Lv2Description, ValidatesAgainstTheLv2Vocabularies)
 {
     const auto bundle = builtLv2Bundle().getFullPathName();
     juce::ChildProcess process;
