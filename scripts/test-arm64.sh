@@ -2,10 +2,9 @@
 # The ARM64 build, checked on this x86-64 machine after the Release build in build/:
 #  - cross-built (scripts/build-arm64.sh): the VST3, the LV2, the app, lumbra-render, the unit tests;
 #  - the unit tests under qemu-aarch64, on the NEON path, and the kernel and stage tests again on the
-#    plain path (the two paths ARM64 has). Three tests run only their first case here: the idle
-#    zeroing's wake at six more moments, every preset's sanity on four signals and the unreadable
-#    state blocks (plain C++ with no vector path, 4 of the suite's 5 emulated minutes); they run in
-#    full on x86-64, in Release and under the sanitizers;
+#    plain path (the two paths ARM64 has). Two tests run only their first case here: the idle
+#    zeroing's wake at six more moments and every preset's sanity on four signals (most of the
+#    suite's emulated minutes); they run in full on x86-64, in Release and under the sanitizers;
 #  - the defaults and every factory preset rendered by the ARM64 VST3 (through JUCE's VST3 hosting in
 #    the ARM64 lumbra-render) and nulled against the x86-64 SSE2 render, within -100 dBFS;
 #  - its Debian package, made and checked as the x86-64 one (fields, files, lintian, the packaged
@@ -21,7 +20,7 @@ stage "ARM64 cross build"
 scripts/build-arm64.sh "$build"
 
 stage "ARM64 unit tests under qemu-aarch64 (NEON)"
-long_cases="SavedState.UnreadableBlocksChangeNothing:FactoryPresets.EveryPresetIsSaneOnToneDrumAndVoiceSignalsAt44And96kHz"
+long_cases="FactoryPresets.EveryPresetIsSaneOnToneDrumAndVoiceSignalsAt44And96kHz"
 for moment in 1 2 3 4 5 6; do
     long_cases+=":AtOnceMidwayAndAfter/IdleZeroing.WakeSoundsAsIfEveryLineWereZeroedAtOnce/$moment"
 done

@@ -175,9 +175,8 @@ TEST (SavedState, UnreadableBlocksChangeNothing)
     };
 
     juce::MemoryBlock eightBytes (valid.getData(), 8);
-    juce::String deepNesting;
-    for (int i = 0; i < 100000; ++i)
-        deepNesting << "<PARAMETERS>";
+    // Built in one allocation: appending to a juce::String reallocates to the exact size each time.
+    const auto deepNesting = juce::String::repeatedString ("<PARAMETERS>", 100000);
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "empty block", juce::MemoryBlock() },
