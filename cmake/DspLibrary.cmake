@@ -24,6 +24,8 @@ set_target_properties(lumbra_dsp PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     CXX_VISIBILITY_PRESET hidden)
 
+lumbra_precompile_headers(lumbra_dsp <juce_dsp/juce_dsp.h>)
+
 target_sources(VelbriLabsLumbra PRIVATE $<TARGET_OBJECTS:lumbra_dsp>)
 
 # The kernels' other vector paths (dsp/simd/Paths.h): dsp/simd/PathKernels.cpp compiled once more

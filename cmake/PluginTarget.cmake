@@ -112,6 +112,9 @@ target_link_libraries(VelbriLabsLumbra
         lumbra_system_libs
         juce::juce_recommended_config_flags)
 
+lumbra_keep_juce_sources_unprecompiled()
+lumbra_precompile_headers(VelbriLabsLumbra <juce_audio_processors/juce_audio_processors.h> <juce_dsp/juce_dsp.h>)
+
 # What the tests, tools and benchmarks link: the compiled library plus JUCE's headers and settings,
 # without pulling the JUCE module sources into them a second time.
 add_library(lumbra_core INTERFACE)
