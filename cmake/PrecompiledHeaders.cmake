@@ -19,5 +19,10 @@ endfunction()
 function(lumbra_precompile_headers target)
     if(LUMBRA_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} PRIVATE ${ARGN})
+        # Clang stamps a precompiled header with its files' times, which differ in every clone: the
+        # compiler cache could never serve it.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+        endif()
     endif()
 endfunction()

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 scripts/configure.sh build
-cmake --build build -j2 --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 VelbriLabsLumbra_Standalone lumbra-render
+cmake --build build -j"$(nproc)" --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 VelbriLabsLumbra_Standalone lumbra-render
 
 scripts/install-home.sh build/VelbriLabsLumbra_artefacts/Release
 

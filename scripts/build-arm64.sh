@@ -9,5 +9,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps-arm64.sh # the host's packages too
 build="${1:-build-arm64}"
 scripts/configure.sh "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DLUMBRA_BUILD_BENCH=OFF
-cmake --build "$build" -j2 --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 VelbriLabsLumbra_Standalone \
+source scripts/report.sh
+timed_build cmake --build "$build" -j"$jobs" --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 VelbriLabsLumbra_Standalone \
     lumbra-render lumbra_unit_tests lumbra_package_files

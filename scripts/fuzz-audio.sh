@@ -10,10 +10,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 
-CC=clang CXX=clang++ scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMBRA_SANITIZE=fuzzer-no-link,address,undefined -DLUMBRA_BUILD_FUZZERS=ON \
-    -DLUMBRA_BUILD_TESTS=OFF -DLUMBRA_BUILD_BENCH=OFF -DLUMBRA_BUILD_TOOLS=OFF
-cmake --build build-fuzz -j2 --target lumbra_audio_fuzzer
+# scripts/fuzz-all.sh builds the three at once and says so.
+[ -n "${LUMBRA_FUZZ_BUILT:-}" ] || scripts/fuzz-build.sh lumbra_audio_fuzzer
 
 mkdir -p build-fuzz/corpus-audio build-fuzz/findings-audio
 cp -n tests/fuzz/corpus/audio/* tests/fuzz/regressions/audio/* build-fuzz/corpus-audio/ 2>/dev/null || true

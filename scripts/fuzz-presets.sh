@@ -8,10 +8,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 
-CC=clang CXX=clang++ scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMBRA_SANITIZE=fuzzer-no-link,address,undefined -DLUMBRA_BUILD_FUZZERS=ON \
-    -DLUMBRA_BUILD_TESTS=OFF -DLUMBRA_BUILD_BENCH=OFF -DLUMBRA_BUILD_TOOLS=OFF
-cmake --build build-fuzz -j2 --target lumbra_preset_fuzzer
+# scripts/fuzz-all.sh builds the three at once and says so.
+[ -n "${LUMBRA_FUZZ_BUILT:-}" ] || scripts/fuzz-build.sh lumbra_preset_fuzzer
 
 mkdir -p build-fuzz/corpus-preset build-fuzz/findings-preset
 cp -n tests/fuzz/corpus/preset/* build-fuzz/corpus-preset/ 2>/dev/null || true

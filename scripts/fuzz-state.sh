@@ -9,10 +9,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 
-CC=clang CXX=clang++ scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMBRA_SANITIZE=fuzzer-no-link,address,undefined -DLUMBRA_BUILD_FUZZERS=ON \
-    -DLUMBRA_BUILD_TESTS=OFF -DLUMBRA_BUILD_BENCH=OFF -DLUMBRA_BUILD_TOOLS=OFF
-cmake --build build-fuzz -j2 --target lumbra_state_fuzzer
+# scripts/fuzz-all.sh builds the three at once and says so.
+[ -n "${LUMBRA_FUZZ_BUILT:-}" ] || scripts/fuzz-build.sh lumbra_state_fuzzer
 
 mkdir -p build-fuzz/corpus build-fuzz/findings
 cp -n tests/fuzz/corpus/state/* tests/fuzz/corpus/state-grown/* tests/fuzz/regressions/state/* build-fuzz/corpus/ 2>/dev/null || true

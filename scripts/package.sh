@@ -12,14 +12,19 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 arch="${2:-$(dpkg --print-architecture)}"
 
+source scripts/report.sh
 scripts/install-deps.sh
 [ -f "$build/CMakeCache.txt" ] || scripts/configure.sh "$build"
-cmake --build "$build" -j2 --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 VelbriLabsLumbra_Standalone \
-    lumbra-render lumbra_package_files
+timed_build cmake --build "$build" -j"$jobs" --target VelbriLabsLumbra_VST3 VelbriLabsLumbra_LV2 \
+    VelbriLabsLumbra_Standalone lumbra-render lumbra_package_files
 
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB --config CPackConfig.cmake > package.log 2>&1) || { cat "$build/package.log"; exit 1; }
-deb="$(ls "$build"/package/velbrilabs-lumbra_*.deb)"
-echo "Built: $deb"
-
-scripts/check-package.sh "$deb" "$build" "$arch"
+make_and_check() {
+    rm -rf "$build/package"
+    (cd "$build" && cpack -G DEB --config CPackConfig.cmake > package.log 2>&1) || { cat "$build/package.log"; return 1; }
+    deb="$(ls "$build"/package/velbrilabs-lumbra_*.deb)" || return 1
+    echo "Built: $deb"
+    # Called where a failure does not stop the script by itself: each is checked.
+    scripts/check-package.sh "$deb" "$build" "$arch" || return 1
+    echo "LUMBRA_TESTS 1 1"
+}
+timed_tests make_and_check

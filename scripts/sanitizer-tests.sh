@@ -6,20 +6,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/report.sh
+
 scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=address,undefined \
     -DLUMBRA_BUILD_BENCH=OFF
+# Only what the tests run: their programs and what those load (the modules, lumbra-render, the
+# widget sheet); not the app or the fixture and corpus writers, which no test here calls.
 # JUCE's LV2 helper runs at build time to write the bundle's TTL files; leaks of a build step are
 # not the plug-in's.
-ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j2
+ASAN_OPTIONS=detect_leaks=0 timed_build cmake --build build-asan -j"$jobs" --target lumbra_unit_tests \
+    lumbra_vst3_tests lumbra_lv2_tests lumbra_lifetime_tests lumbra_thread_tests lumbra-widget-sheet
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
-ctest --test-dir build-asan --output-on-failure -j2 --timeout 1500 -E ClickFreeThroughHost
+timed_tests ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1500 -E ClickFreeThroughHost
 
 # The click table loads the module some 130 times in one process, switching Oversample and the
 # host's bypass among them; LeakSanitizer's own walk of the threads' dynamic TLS then crashes at
 # exit ("Tracer caught signal 11"), after every check has passed. Those tests run with every
 # address and undefined-behaviour check, without the leak walk; every other test keeps it.
 ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
-    ctest --test-dir build-asan --output-on-failure -j2 --timeout 1500 -R ClickFreeThroughHost
+    timed_tests ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1500 -R ClickFreeThroughHost

@@ -12,6 +12,7 @@
 # Emulated timings mean nothing, so no benchmark runs here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/report.sh
 build=build-arm64
 run=(qemu-aarch64-static)
 stage() { echo; echo "--- $1 ($(date +%H:%M:%S))"; }
@@ -19,17 +20,36 @@ stage() { echo; echo "--- $1 ($(date +%H:%M:%S))"; }
 stage "ARM64 cross build"
 scripts/build-arm64.sh "$build"
 
-stage "ARM64 unit tests under qemu-aarch64 (NEON)"
+stage "ARM64 unit tests under qemu-aarch64: NEON, and the kernel and stage tests on the plain path, side by side"
 long_cases="FactoryPresets.EveryPresetIsSaneOnToneDrumAndVoiceSignalsAt44And96kHz"
 for moment in 1 2 3 4 5 6; do
     long_cases+=":AtOnceMidwayAndAfter/IdleZeroing.WakeSoundsAsIfEveryLineWereZeroedAtOnce/$moment"
 done
-LUMBRA_SIMD=neon "${run[@]}" "$build/tests/lumbra_unit_tests" --gtest_brief=1 "--gtest_filter=-$long_cases"
-
-stage "ARM64 kernel and stage tests on the plain path"
 kernel_tests="$(sed -n 's/^set(lumbra_path_kernel_tests "\(.*\)")$/\1/p' tests/CMakeLists.txt)"
 [ -n "$kernel_tests" ] || { echo "no kernel test filter in tests/CMakeLists.txt"; exit 1; }
-LUMBRA_SIMD=scalar "${run[@]}" "$build/tests/lumbra_unit_tests" --gtest_brief=1 "--gtest_filter=$kernel_tests"
+# Each emulated run is one process on one core: the two run at once, each into its own log.
+unit_tests() {
+    LUMBRA_SIMD=neon "${run[@]}" "$build/tests/lumbra_unit_tests" --gtest_brief=1 "--gtest_filter=-$long_cases" \
+        > "$build/unit-tests-neon.log" 2>&1 &
+    local neon=$!
+    LUMBRA_SIMD=scalar "${run[@]}" "$build/tests/lumbra_unit_tests" --gtest_brief=1 "--gtest_filter=$kernel_tests" \
+        > "$build/unit-tests-plain.log" 2>&1 &
+    local plain=$!
+    local failed=0
+    wait "$neon" || failed=1
+    wait "$plain" || failed=1
+    for path in neon plain; do
+        echo "--- on the $path path"
+        cat "$build/unit-tests-$path.log"
+        # The summary of each run, for the stage's count.
+        sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$build/unit-tests-$path.log" | while read -r total; do
+            failures="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$build/unit-tests-$path.log")"
+            echo "LUMBRA_TESTS $total $((total - ${failures:-0}))"
+        done
+    done
+    return "$failed"
+}
+timed_tests unit_tests
 
 stage "ARM64 renders against x86-64's"
 work="$build/renders-against-x86-64"
@@ -42,18 +62,35 @@ presets=("")
 while IFS= read -r name; do presets+=("$name"); done < <("$x86_render" presets --plugin "$x86_bundle" \
     | sed -n 's/^[A-Za-z]* | \([^|]*\) | .*/\1/p')
 [ "${#presets[@]}" -gt 1 ] || { echo "no factory presets listed"; exit 1; }
-failures=0
-for preset in "${presets[@]}"; do
-    chosen=()
+# One preset's renders on both machines, nulled; its files named for its place in the list.
+render_and_null() {
+    local index="$1" preset="$2" chosen=() result
     [ -n "$preset" ] && chosen=(--preset "$preset")
-    LUMBRA_SIMD=sse2 "$x86_render" render --plugin "$x86_bundle" --in "$work/signal.wav" --out "$work/x86-64.wav" \
-        "${chosen[@]}" --block 64 > /dev/null
-    "${run[@]}" "$build/tools/lumbra-render" render --plugin "$arm_bundle" --in "$work/signal.wav" --out "$work/arm64.wav" \
-        "${chosen[@]}" --block 64 > /dev/null
-    result="$("$x86_render" null --in "$work/arm64.wav" --against "$work/x86-64.wav" --below -100)" || failures=$((failures + 1))
-    echo "${preset:-defaults}: $result"
-done
-[ "$failures" = 0 ] || { echo "$failures ARM64 render(s) differ from x86-64's"; exit 1; }
+    LUMBRA_SIMD=sse2 "$x86_render" render --plugin "$x86_bundle" --in "$work/signal.wav" --out "$work/$index-x86-64.wav" \
+        "${chosen[@]}" --block 64 > /dev/null || { echo "${preset:-defaults}: the x86-64 render failed"; return 1; }
+    "${run[@]}" "$build/tools/lumbra-render" render --plugin "$arm_bundle" --in "$work/signal.wav" --out "$work/$index-arm64.wav" \
+        "${chosen[@]}" --block 64 > /dev/null || { echo "${preset:-defaults}: the ARM64 render failed"; return 1; }
+    result="$("$x86_render" null --in "$work/$index-arm64.wav" --against "$work/$index-x86-64.wav" --below -100)" \
+        || { echo "${preset:-defaults}: $result (differs)"; return 1; }
+    echo "${preset:-defaults}: $result" > "$work/$index.result"
+}
+renders() {
+    local index=0
+    for preset in "${presets[@]}"; do
+        render_and_null "$index" "$preset" &
+        index=$((index + 1))
+        # As many renders at once as the machine has cores.
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    done
+    wait
+    cat "$work"/*.result 2>/dev/null || true
+    local nulled failed
+    nulled="$(ls "$work"/*.result 2>/dev/null | wc -l)"
+    failed=$((${#presets[@]} - nulled))
+    echo "LUMBRA_TESTS ${#presets[@]} $nulled"
+    [ "$failed" = 0 ] || { echo "$failed ARM64 render(s) differ from x86-64's or did not render"; return 1; }
+}
+timed_tests renders
 
 stage "ARM64 Debian package, checked"
 scripts/package.sh "$build" arm64

@@ -1,42 +1,44 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh machine: installs the packages, builds everything in Release and runs
-# CTest, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then 60-second
-# fuzz runs of the saved-state loader, of the preset-file reader and of the audio path. The Debian package is
-# made from the Release build and checked after its tests; then the ARM64 build is cross-compiled,
-# its tests run under qemu-aarch64, its renders are nulled against x86-64's, and its package is made
-# and checked (scripts/test-arm64.sh).
+# CTest; makes the Debian package from that build and checks it; cross-builds for ARM64, runs its
+# tests under qemu-aarch64, nulls its renders against x86-64's and checks its package
+# (scripts/test-arm64.sh); runs the same tests as Release under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then fuzzes the saved-state loader, the preset-file reader and the
+# audio path for 60 s each, side by side. Every build compiles through ccache with keys relative to
+# the clone, so a second clone compiles almost nothing. Ends with a table of each stage's times,
+# tests and cache hits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/report.sh
 
-scripts/install-deps.sh
+scripts/install-deps-arm64.sh # the host's packages too
 
-stage() { echo; echo "=== $1 ($(date +%H:%M:%S))"; }
+export LUMBRA_REPORT="$PWD/test-report.txt"
+: > "$LUMBRA_REPORT"
+run_start=$SECONDS
+# The table is printed however the run ends: a failed run shows where its time went too.
+trap 'status=$?; scripts/report-table.sh "$LUMBRA_REPORT" $((SECONDS - run_start)); exit $status' EXIT
 
-stage "Release build and tests"
+stage_begin "Release build and tests"
 scripts/configure.sh build
-cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+timed_build cmake --build build -j"$jobs"
+timed_tests ctest --test-dir build --output-on-failure -j"$jobs"
+stage_end
 
-stage "Debian package from the Release build, checked"
-package_start=$SECONDS
+stage_begin "Debian package"
 scripts/package.sh
-echo "The package stage took $((SECONDS - package_start)) s"
+stage_end
 
-stage "ARM64 cross build, its tests under emulation, its package"
-arm64_start=$SECONDS
+stage_begin "ARM64 build, tests under qemu, package"
 scripts/test-arm64.sh
-echo "The ARM64 stage took $((SECONDS - arm64_start)) s"
+stage_end
 
-stage "Sanitizer build and tests"
+stage_begin "Sanitizer build and tests"
 scripts/sanitizer-tests.sh
+stage_end
 
-stage "Saved-state fuzzing, 60 s"
-scripts/fuzz-state.sh 60
+stage_begin "Fuzzing, 3 x 60 s side by side"
+scripts/fuzz-all.sh 60
+stage_end
 
-stage "Preset-file fuzzing, 60 s"
-scripts/fuzz-presets.sh 60
-
-stage "Audio-path fuzzing, 60 s"
-scripts/fuzz-audio.sh 60
-
-stage "All tests passed"
+echo; echo "All tests passed"

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/configure.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=thread \
     -DLUMBRA_BUILD_BENCH=OFF
-cmake --build build-tsan -j2 --target lumbra_thread_tests
+cmake --build build-tsan -j"$(nproc)" --target lumbra_thread_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4"
 build-tsan/tests/lumbra_thread_tests

@@ -3,6 +3,7 @@
 // run gets its own HOME and XDG folders, ARDOUR_FPU_FLAGS=95 (Ardour 7.3's AVX-512 mixing routine
 // corrupts the heap during export on CPUs that have it) and a time limit.
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Lv2State.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -70,10 +71,10 @@ protected:
                                           "XDG_CACHE_HOME=" + home.getChildFile (".cache").getFullPathName(),
                                           "XDG_DATA_HOME=" + home.getChildFile (".local/share").getFullPathName(),
                                           "ARDOUR_FPU_FLAGS=95",
-                                          "LV2_PATH=" + juce::File (LUMBRA_LV2_BUNDLE).getParentDirectory().getFullPathName(),
+                                          "LV2_PATH=" + juce::File (lumbra::buildPaths::lv2Bundle).getParentDirectory().getFullPathName(),
                                           "timeout", "-k", "10", "150",
                                           ardourLua,
-                                          LUMBRA_ARDOUR_SCRIPT,
+                                          lumbra::buildPaths::ardourScript,
                                           mode,
                                           session().getFullPathName(),
                                           exports().getFullPathName() };

@@ -1,6 +1,7 @@
 // The editor opened from the built module in a real window, as a DAW opens it, on a virtual X
 // screen (Xvfb): what the screen shows must be the whole editor, drawn as the editor draws itself.
 
+#include "tests/support/BuildPaths.h"
 #include "editor/EditorLayout.h"
 #include "editor/PluginEditor.h"
 #include "plugin/parameters/ParamIDs.h"
@@ -32,8 +33,8 @@ Snapshot takeSnapshot (const juce::StringArray& options, const juce::String& scr
 {
     juce::TemporaryFile png (".png");
     juce::StringArray command { "xvfb-run", "-a", "-n", juce::String (200 + ::getpid() % 700),
-                                "-s", "-screen 0 " + screen + "x24", LUMBRA_RENDER_TOOL, "snapshot", "--out",
-                                png.getFile().getFullPathName(), "--plugin", LUMBRA_VST3_BUNDLE };
+                                "-s", "-screen 0 " + screen + "x24", lumbra::buildPaths::renderTool, "snapshot", "--out",
+                                png.getFile().getFullPathName(), "--plugin", lumbra::buildPaths::vst3Bundle };
     command.addArray (options);
 
     Snapshot result;

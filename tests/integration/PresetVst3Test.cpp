@@ -1,6 +1,7 @@
 // Preset files as hosts use them: written by the plug-in, read by JUCE's own VST3 hosting into the
 // built module, saved through the command-line host, and refused whole when damaged.
 
+#include "tests/support/BuildPaths.h"
 #include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/presets/FactoryPresets.h"
@@ -84,7 +85,7 @@ TEST_F (Vst3Fixture, EveryFactoryPresetFileIsReadByJucesVst3HostingIntoItsSettin
 TEST_F (Vst3Fixture, TheInstalledFactoryPresetFilesAreThePresetTable)
 {
     ASSERT_NE (plugin, nullptr);
-    const juce::File folder (LUMBRA_FACTORY_PRESET_FILES);
+    const juce::File folder (lumbra::buildPaths::factoryPresetFiles);
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*" + juce::String (vstpreset::fileExtension));
     EXPECT_EQ (files.size(), static_cast<int> (factoryPresets().size()));
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
 #include "tools/host/PluginLoader.h"
 
 #include <gtest/gtest.h>
 
 // The two built bundles of the same plug-in, each loaded through JUCE's own hosting of its format.
-inline juce::File builtVst3Bundle() { return juce::File (LUMBRA_VST3_BUNDLE); }
-inline juce::File builtLv2Bundle() { return juce::File (LUMBRA_LV2_BUNDLE); }
+inline juce::File builtVst3Bundle() { return juce::File (lumbra::buildPaths::vst3Bundle); }
+inline juce::File builtLv2Bundle() { return juce::File (lumbra::buildPaths::lv2Bundle); }
 
 inline std::unique_ptr<juce::AudioPluginInstance> loadPrepared (const juce::File& bundle, double sampleRate,
                                                                 int blockSize, bool monoInput = false)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
 #include <juce_core/juce_core.h>
 
 // The release every artefact must report: the newest "## [X.Y.Z]" entry of CHANGELOG.md, read here
@@ -7,7 +8,7 @@
 inline juce::String releasedVersion()
 {
     juce::StringArray lines;
-    lines.addLines (juce::File (LUMBRA_CHANGELOG).loadFileAsString());
+    lines.addLines (juce::File (lumbra::buildPaths::changelog).loadFileAsString());
     for (const auto& line : lines)
         if (line.startsWith ("## ["))
             return line.fromFirstOccurrenceOf ("[", false, false).upToFirstOccurrenceOf ("]", false, false);

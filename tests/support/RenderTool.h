@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 
 // Runs the command-line host `lumbra-render` on the built module (unless the arguments name another
@@ -12,10 +13,10 @@ struct ToolRun
 
 inline ToolRun runRenderTool (const juce::StringArray& arguments)
 {
-    juce::StringArray command { LUMBRA_RENDER_TOOL };
+    juce::StringArray command { lumbra::buildPaths::renderTool };
     command.addArray (arguments);
     if (! arguments.contains ("--plugin"))
-        command.addArray ({ "--plugin", LUMBRA_VST3_BUNDLE });
+        command.addArray ({ "--plugin", lumbra::buildPaths::vst3Bundle });
 
     juce::ChildProcess process;
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
 #include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FormatHosts.h"
@@ -20,7 +21,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr double everythingBpm = 97.3;
 
-inline juce::File fixtureRoot() { return juce::File (LUMBRA_SAVED_PROJECTS_DIR); }
+inline juce::File fixtureRoot() { return juce::File (lumbra::buildPaths::savedProjectsDir); }
 
 // Natural values (dB, %, ms, choice index, 0/1). Both pre-delays are tempo-synced, so the tempo is
 // heard. Every stage stays switched on, so that each of its

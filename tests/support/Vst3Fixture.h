@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
 #include "tools/host/PluginLoader.h"
 
 #include <gtest/gtest.h>
 
 // The built module, loaded through JUCE's VST3 hosting as a DAW loads it.
-inline juce::File builtBundle() { return juce::File (LUMBRA_VST3_BUNDLE); }
+inline juce::File builtBundle() { return juce::File (lumbra::buildPaths::vst3Bundle); }
 
 class Vst3Fixture : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 // document has no value for takes its default, a value for an identifier this version does not
 // know is skipped, and a malformed value is refused (presets) or limited (states) as it always was.
 
+#include "tests/support/BuildPaths.h"
 #include "plugin/presets/PresetDocument.h"
 #include "plugin/presets/VstPresetFile.h"
 #include "plugin/state/StateDocument.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-const juce::File releaseFolder = juce::File (LUMBRA_SAVED_PROJECTS_DIR).getChildFile ("1.0.0");
+const juce::File releaseFolder = juce::File (lumbra::buildPaths::savedProjectsDir).getChildFile ("1.0.0");
 
 // The plug-in's own document inside a 1.0.0 .vstpreset.
 std::unique_ptr<juce::XmlElement> presetDocument()
