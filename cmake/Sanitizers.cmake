@@ -4,9 +4,12 @@ set(LUMBRA_SANITIZE "" CACHE STRING "Sanitizers to build with (passed to -fsanit
 if(LUMBRA_SANITIZE)
     add_compile_options(-fsanitize=${LUMBRA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${LUMBRA_SANITIZE})
-    # A sanitized build is made to run the tests: at -O1 (the level the sanitizers' own guides use)
-    # it compiles in about half the time of -O2 (JUCE's audio processors module: 209 s at -O2,
-    # 105 s at -O1 with line tables only), catching the same faults. Full debug information stays:
-    # the leak suppressions match frames that inlining would otherwise hide.
-    add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1>)
+    # A sanitized test build runs the tests: at -O1 (the level the sanitizers' own guides use) it
+    # compiles in about half the time of -O2 (JUCE's audio processors module: 209 s at -O2, 105 s
+    # at -O1 with line tables only), catching the same faults. Full debug information stays: the
+    # leak suppressions match frames that inlining would otherwise hide. A fuzzing build keeps -O2:
+    # its runs are timed, and at -O1 the audio-path fuzzer got through a sixth of its inputs.
+    if(NOT LUMBRA_SANITIZE MATCHES "fuzzer")
+        add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1>)
+    endif()
 endif()
