@@ -32,8 +32,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The compiler cache holds every tree the test command builds (Release, ARM64, the sanitizers, the
-# fuzzers: some 6 GB): at its default 5 GB it would drop one tree's objects to make room for the
-# next. A larger size a user set is kept.
+# fuzzers): about 1.1 GB compressed for one commit. At 20 GB it keeps those of many commits, so
+# moving between branches compiles little; a larger size a user set is kept.
 wanted_cache=$((20 * 1024 * 1024 * 1024))
 if [ "$(numfmt --from=iec "$(ccache --get-config max_size)")" -lt "$wanted_cache" ]; then
     ccache --max-size 20G > /dev/null
