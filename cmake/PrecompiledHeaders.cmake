@@ -1,7 +1,15 @@
 # Nearly every source of the project includes JUCE's module headers: some 230 000 lines once
 # preprocessed, most of each file's compile time. The targets with many sources parse them once
 # per build, into a precompiled header, and every source starts from it.
-option(LUMBRA_PRECOMPILE_HEADERS "Precompile JUCE's (and GoogleTest's) headers for the project's sources" ON)
+# Clang names its precompiled header by absolute paths behind -Xclang on every compile line, which
+# ccache cannot make relative to the clone: no compile of a Clang tree (the fuzzers') that starts
+# from one is ever served to another clone. The cache wins more there without them.
+set(lumbra_precompile_by_default ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(lumbra_precompile_by_default OFF)
+endif()
+option(LUMBRA_PRECOMPILE_HEADERS "Precompile JUCE's (and GoogleTest's) headers for the project's sources"
+       ${lumbra_precompile_by_default})
 
 # JUCE's own module sources refuse to compile after any other header, so they never take it.
 function(lumbra_keep_juce_sources_unprecompiled)
@@ -19,10 +27,5 @@ endfunction()
 function(lumbra_precompile_headers target)
     if(LUMBRA_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} PRIVATE ${ARGN})
-        # Clang stamps a precompiled header with its files' times, which differ in every clone: the
-        # compiler cache could never serve it.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-            target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-        endif()
     endif()
 endfunction()
