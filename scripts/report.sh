@@ -33,10 +33,11 @@ count_tests() {
         echo "$1 $(($1 - $2))"
         return
     fi
-    total="$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$log" | tail -n 1)"
+    # GoogleTest programs run directly, one or several (their summaries add up).
+    total="$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$log" | awk '{ n += $1 } END { if (NR) print n }')"
     if [ -n "$total" ]; then
-        failed="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n 1)"
-        echo "$total $((total - ${failed:-0}))"
+        failed="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | awk '{ n += $1 } END { print n + 0 }')"
+        echo "$total $((total - failed))"
         return
     fi
 }

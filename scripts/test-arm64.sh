@@ -41,11 +41,6 @@ unit_tests() {
     for path in neon plain; do
         echo "--- on the $path path"
         cat "$build/unit-tests-$path.log"
-        # The summary of each run, for the stage's count.
-        sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$build/unit-tests-$path.log" | while read -r total; do
-            failures="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$build/unit-tests-$path.log")"
-            echo "LUMBRA_TESTS $total $((total - ${failures:-0}))"
-        done
     done
     return "$failed"
 }
