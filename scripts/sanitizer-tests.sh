@@ -11,11 +11,13 @@ source scripts/report.sh
 scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=address,undefined \
     -DLUMBRA_BUILD_BENCH=OFF
 # Only what the tests run: their programs and what those load (the modules, lumbra-render, the
-# widget sheet); not the app or the fixture and corpus writers, which no test here calls.
+# widget sheet, the fuzz corpus replays); not the app or the fixture and corpus writers, which no
+# test here calls.
 # JUCE's LV2 helper runs at build time to write the bundle's TTL files; leaks of a build step are
 # not the plug-in's.
 ASAN_OPTIONS=detect_leaks=0 timed_build cmake --build build-asan -j"$jobs" --target lumbra_unit_tests \
-    lumbra_vst3_tests lumbra_lv2_tests lumbra_lifetime_tests lumbra_thread_tests lumbra-widget-sheet
+    lumbra_vst3_tests lumbra_lv2_tests lumbra_lifetime_tests lumbra_thread_tests lumbra-widget-sheet \
+    lumbra_audio_replay lumbra_preset_replay
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
