@@ -4,7 +4,7 @@
 #   scripts/fuzz-audio.sh [SECONDS]     default 60
 # Starts from the committed corpus (tests/fuzz/corpus/audio) and the earlier findings; new corpus
 # entries go to build-fuzz/corpus-audio, crashing inputs to build-fuzz/findings-audio (add those to
-# tests/fuzz/regressions/audio).
+# tests/fuzz/regressions/audio, which CTest replays with the corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +14,9 @@ seconds="${1:-60}"
 [ -n "${LUMBRA_FUZZ_BUILT:-}" ] || scripts/fuzz-build.sh lumbra_audio_fuzzer
 
 mkdir -p build-fuzz/corpus-audio build-fuzz/findings-audio
-cp -n tests/fuzz/corpus/audio/* tests/fuzz/regressions/audio/* build-fuzz/corpus-audio/ 2>/dev/null || true
+for folder in tests/fuzz/corpus/audio tests/fuzz/regressions/audio; do
+    [ ! -d "$folder" ] || cp -n "$folder"/* build-fuzz/corpus-audio/
+done
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

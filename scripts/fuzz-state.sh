@@ -13,7 +13,7 @@ seconds="${1:-60}"
 [ -n "${LUMBRA_FUZZ_BUILT:-}" ] || scripts/fuzz-build.sh lumbra_state_fuzzer
 
 mkdir -p build-fuzz/corpus build-fuzz/findings
-cp -n tests/fuzz/corpus/state/* tests/fuzz/corpus/state-grown/* tests/fuzz/regressions/state/* build-fuzz/corpus/ 2>/dev/null || true
+cp -n tests/fuzz/corpus/state/* tests/fuzz/corpus/state-grown/* tests/fuzz/regressions/state/* build-fuzz/corpus/
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
