@@ -61,8 +61,12 @@ awk '{ $1 = $2 = $3 = $4 = $5 = ""; print }' "$work/contents" | sed 's/^ *//' | 
 
 # lintian: no errors. Each warning left is explained in the README ("Debian package").
 command -v lintian > /dev/null || { echo "FAIL: lintian is not installed (scripts/install-deps.sh)"; exit 1; }
-lintian --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || true
+# Its exit status speaks too: 1 is lintian's own failure (nothing checked, maybe nothing printed),
+# 2 an error found.
+lintian_status=0
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || lintian_status=$?
 cat "$work/lintian"
+[ "$lintian_status" = 0 ] || fail "lintian exited with status $lintian_status (1: it could not check, 2: errors)"
 grep -q '^E: ' "$work/lintian" && fail "lintian reports errors"
 
 # The extracted files: the versions they report, then renders through both bundles against the build's.
