@@ -37,15 +37,30 @@ struct ArdourRun
 class ArdourLv2Session : public ::testing::Test
 {
 protected:
+    // A failure here is recorded by each test's SetUp, not asserted: GoogleTest marks every test of a
+    // suite whose SetUpTestSuite fails as skipped, and CTest counts a skip as a pass, so a machine
+    // without Ardour would pass these tests without running them.
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE (juce::File (ardourLua).existsAsFile())
-            << "Ardour's headless Lua host is missing: scripts/install-deps.sh installs it (package ardour)";
+        if (! juce::File (ardourLua).existsAsFile())
+        {
+            setUpProblem = juce::String (ardourLua) + " is missing: scripts/install-deps.sh installs it (package ardour)";
+            return;
+        }
 
         work = std::make_unique<juce::TemporaryFile> ("ardour-lv2");
-        ASSERT_TRUE (folder().createDirectory());
+        if (! folder().createDirectory())
+        {
+            setUpProblem = "cannot create " + folder().getFullPathName();
+            return;
+        }
         created = runArdour ("create");
         reopened = runArdour ("reopen");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (setUpProblem.isEmpty()) << setUpProblem;
     }
 
     static void TearDownTestSuite()
@@ -109,6 +124,7 @@ protected:
 
     static inline std::unique_ptr<juce::TemporaryFile> work;
     static inline ArdourRun created, reopened;
+    static inline juce::String setUpProblem;
 };
 } // namespace
 
