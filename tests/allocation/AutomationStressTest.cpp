@@ -88,12 +88,12 @@ StressResult stress (double sampleRate, juce::int64 seed)
 
         result.loudestOutput = juce::jmax (result.loudestOutput, block.getMagnitude (0, numSamples));
         done += numSamples;
+        result.audioSeconds += numSamples / sampleRate;
         ++result.blocks;
         if (! result.finite)
             break;
     }
 
-    result.audioSeconds = secondsPerRate;
     return result;
 }
 } // namespace
@@ -109,6 +109,10 @@ TEST (AutomationStress, TenMinutesOfRandomBlocksRatesAndAutomationStayFiniteWith
         const auto result = stress (rate, static_cast<juce::int64> (rate));
         EXPECT_TRUE (result.finite);
         EXPECT_EQ (result.allocations, 0u);
+        // Noise up to full scale and beyond goes in: a strip gone silent, or one whose loudest sample
+        // is beyond what its gains could make (about +100 dB on full scale), is broken.
+        EXPECT_GT (result.loudestOutput, 0.1f);
+        EXPECT_LT (result.loudestOutput, 1.0e5f);
         std::cout << "  " << rate << " Hz: " << result.blocks << " blocks, loudest output "
                   << juce::Decibels::gainToDecibels (result.loudestOutput) << " dBFS" << std::endl;
         audioSeconds += result.audioSeconds;
@@ -117,5 +121,6 @@ TEST (AutomationStress, TenMinutesOfRandomBlocksRatesAndAutomationStayFiniteWith
     const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
     std::cout << "  " << audioSeconds << " s of audio in " << elapsedSeconds << " s ("
               << audioSeconds / elapsedSeconds << " x real time)" << std::endl;
+    // The ten minutes were processed, not cut short by a block that went non-finite.
     EXPECT_GE (audioSeconds, 600.0);
 }
