@@ -65,28 +65,28 @@ int onsetAfterImpulse (const juce::AudioBuffer<float>& audio)
 }
 } // namespace
 
-// Shortest first, each named for what it is: 1/N, dotted (x 1.5) or triplet (x 2/3).
+// Shortest first, each named for what it is, pinned by hand: at 120 BPM a quarter lasts 500 ms, a
+// dotted value 1.5 times its plain one, a triplet two thirds of it.
 TEST (NoteValues, TheListRunsFromTheShortestToTheLongestAndEachIsWhatItsNameSays)
 {
-    ASSERT_EQ (noteValues.size(), 14u);
-    EXPECT_STREQ (nameAt (0), "1/64");
-    EXPECT_STREQ (nameAt (13), "1/4 D");
-
-    for (size_t i = 0; i < noteValues.size(); ++i)
+    struct Pinned
     {
-        const auto& note = noteValues[i];
-        SCOPED_TRACE (note.name);
-        const auto factor = note.modifier == 'D' ? 1.5 : note.modifier == 'T' ? 2.0 / 3.0 : 1.0;
-        EXPECT_DOUBLE_EQ (note.wholeNotes, factor / note.denominator);
+        const char* name;
+        double msAt120;
+    };
+    const Pinned pinned[] = {
+        { "1/64", 31.25 },          { "1/32 T", 500.0 / 12.0 }, { "1/64 D", 46.875 },        { "1/32", 62.5 },
+        { "1/16 T", 500.0 / 6.0 },  { "1/32 D", 93.75 },        { "1/16", 125.0 },           { "1/8 T", 500.0 / 3.0 },
+        { "1/16 D", 187.5 },        { "1/8", 250.0 },           { "1/4 T", 1000.0 / 3.0 },   { "1/8 D", 375.0 },
+        { "1/4", 500.0 },           { "1/4 D", 750.0 },
+    };
+    ASSERT_EQ (noteValues.size(), std::size (pinned));
 
-        const juce::String expectedName = "1/" + juce::String (note.denominator)
-                                          + (note.modifier != 0 ? juce::String (" ") + note.modifier : juce::String());
-        EXPECT_EQ (juce::String (note.name), expectedName);
-
-        if (i > 0)
-        {
-            EXPECT_GT (note.wholeNotes, noteValues[i - 1].wholeNotes);
-        }
+    for (int i = 0; i < static_cast<int> (std::size (pinned)); ++i)
+    {
+        SCOPED_TRACE (pinned[i].name);
+        EXPECT_STREQ (nameAt (i), pinned[i].name);
+        EXPECT_NEAR (noteValueMs (i, 120.0), pinned[i].msAt120, 1.0e-9);
     }
 
     EXPECT_DOUBLE_EQ (longestSyncedPreDelaySeconds, 4.5) << "a dotted quarter at 20 BPM";
