@@ -167,11 +167,14 @@ TEST (CompressorGain, WhileGlidingEachSampleFollowsItsOwnThresholdAndRatio)
                 EXPECT_NEAR (gains[i] / std::pow (over, (double) exponent[i]), 1.0, 5.0e-7) << n << ", " << i;
         }
 
+        // At 2:1 the gain is one correctly rounded square root and one division, bit for bit.
         std::fill (exponent, exponent + n, -0.5f);
         simd::kernels().compressorGainsGliding (envelope, inverse, exponent, false, gains, n);
         for (int i = 0; i < n; ++i)
-            EXPECT_EQ (gains[i], envelope[i] * inverse[i] < 1.0f ? 1.0f : compressorGain::power (envelope[i] * inverse[i], -0.5f))
-                << n << ", " << i;
+        {
+            const auto over = envelope[i] * inverse[i];
+            EXPECT_EQ (gains[i], over < 1.0f ? 1.0f : 1.0f / std::sqrt (over)) << n << ", " << i;
+        }
     }
 }
 
