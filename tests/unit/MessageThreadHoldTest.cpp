@@ -117,6 +117,8 @@ TEST (MessageThreadHold, GivesUpOnAMessageThreadThatWaitsForIt)
 // both ends keep the message thread held, and it is let go in between, so the timers run.
 TEST (MessageThreadHold, TheStripIsMadeAndFreedOnAHostThread)
 {
+    WatchedTimer timer;
+    timer.startTimer (1);
     std::atomic<bool> done { false };
     std::thread host ([&]
     {
@@ -133,7 +135,10 @@ TEST (MessageThreadHold, TheStripIsMadeAndFreedOnAHostThread)
 
     const auto start = Clock::now();
     pumpUntil (done);
+    const auto finishedWhilePumping = done.load(); // read before join(), which would wait for it anyway
     host.join();
-    EXPECT_TRUE (done.load());
+    timer.stopTimer();
+    EXPECT_TRUE (finishedWhilePumping) << "the host thread still ran after ten seconds of messages";
     EXPECT_LT (Clock::now() - start, std::chrono::seconds (5)) << "a hold waited for its longest wait";
+    EXPECT_GT (timer.calls.load(), 10) << "the message thread was not let go between the holds";
 }
