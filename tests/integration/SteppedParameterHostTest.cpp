@@ -149,7 +149,20 @@ TEST_P (RandomisedStateRoundTrip, RestoresEveryValueTheHostSaw)
         const auto seen = parameter->getValue();
         parameter->setValue (random.nextFloat());
         restore (*plugin, state);
-        EXPECT_NEAR (parameter->getValue(), seen, 0.1f) << parameter->getName (64) << " not restored";
+        // A continuous value comes back as the host showed it and within a thousandth of its travel
+        // (the only difference seen: the bottom of Input's fader law, where the first thousandth of
+        // the travel is -24 dB, comes back as 0); a stepped one on the step it showed.
+        if (isStepped (*parameter))
+        {
+            const auto steps = parameter->getNumSteps() - 1;
+            EXPECT_EQ (juce::roundToInt (parameter->getValue() * (float) steps), juce::roundToInt (seen * (float) steps))
+                << parameter->getName (64) << " not restored";
+        }
+        else
+        {
+            EXPECT_EQ (parameter->getText (parameter->getValue(), 64), parameter->getText (seen, 64)) << parameter->getName (64);
+            EXPECT_NEAR (parameter->getValue(), seen, 1.0e-3f) << parameter->getName (64) << " not restored";
+        }
     }
 }
 
