@@ -161,7 +161,8 @@ std::string rateAndBlockName (const ::testing::TestParamInfo<RateAndBlock>& info
 // Half-second bursts of noise with 0.1, 1, 5 and 20 s of silence between them and 1 s after:
 // every sample within -120 dBFS of the strip that never idles, and over the last second of the
 // 20 s silence (long after the longest tail fell below -140 dBFS) the idling strip's output is
-// exact zeros, so it did idle there and woke for the last burst.
+// exact zeros while the other's tail is still there, below -120 dBFS but not zero: so it did idle
+// there, and woke for the last burst.
 TEST_P (IdlingAcrossSilences, OutputMatchesAStripThatNeverIdles)
 {
     const auto [sampleRate, blockSize] = GetParam();
@@ -178,6 +179,7 @@ TEST_P (IdlingAcrossSilences, OutputMatchesAStripThatNeverIdles)
     const auto lastBurst = idling.getNumSamples() - blocksOf (1.0, sampleRate, blockSize) - blocksOf (0.5, sampleRate, blockSize);
     const auto second = juce::roundToInt (sampleRate);
     EXPECT_EQ (idling.getMagnitude (lastBurst - second, second), 0.0f);
+    EXPECT_GT (never.getMagnitude (lastBurst - second, second), 0.0f);
     EXPECT_GT (idling.getMagnitude (lastBurst, blockSize), 0.1f);
 }
 
@@ -216,6 +218,8 @@ TEST_F (IdlingThroughHost, ASingleSampleInTheMiddleOfABlockWakesTheChain)
         const auto [neverBefore, neverAfter] = run (*never);
 
         EXPECT_EQ (idlingBefore.getMagnitude (idlingBefore.getNumSamples() - blockSize * 10, blockSize * 10), 0.0f);
+        EXPECT_GT (neverBefore.getMagnitude (neverBefore.getNumSamples() - blockSize * 10, blockSize * 10), 0.0f)
+            << "the tails had died to zero by themselves: the idling strip's zeros show nothing";
         EXPECT_LE (largestDifference (idlingBefore, neverBefore).first, sameWithin);
         const auto [difference, where] = largestDifference (idlingAfter, neverAfter);
         EXPECT_LE (difference, sameWithin) << "amplitude " << amplitude << ", sample " << where;
@@ -252,5 +256,13 @@ TEST_F (IdlingThroughHost, SettingsChangedWhileIdleAreTakenAsIfReadEveryBlock)
 
         const auto [difference, where] = largestDifference (idling, never);
         EXPECT_LE (difference, sameWithin) << c.what << ", at " << where / sampleRate << " s";
+
+        // The last half second before the settings change: the idling strip idled (exact zeros where
+        // the other's tail is still there), so the change did reach a strip at rest.
+        const auto changed = blocksOf (0.4, sampleRate, blockSize) + blocksOf (0.1, sampleRate, blockSize)
+                             + blocksOf (5.0, sampleRate, blockSize);
+        const auto halfSecond = juce::roundToInt (sampleRate / 2);
+        EXPECT_EQ (idling.getMagnitude (changed - halfSecond, halfSecond), 0.0f) << c.what;
+        EXPECT_GT (never.getMagnitude (changed - halfSecond, halfSecond), 0.0f) << c.what;
     }
 }
