@@ -17,8 +17,9 @@ constexpr double runSeconds = 3.0;
 
 // Noise in every block, or (burstEvery > 0) in one block of every burstEvery and silence between,
 // so that the strip goes idle and wakes again and again.
+// Counts the times the strip went idle: each idle begins by zeroing the lines it left, a few at a time.
 void audioThread (VelbrinLumbraProcessor& processor, const std::atomic<bool>& running, std::atomic<int>& blocks,
-                  std::atomic<bool>& finite, int burstEvery)
+                  std::atomic<bool>& finite, std::atomic<int>& idles, int burstEvery)
 {
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -31,7 +32,10 @@ void audioThread (VelbrinLumbraProcessor& processor, const std::atomic<bool>& ru
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 buffer.setSample (channel, i, loud ? random.nextFloat() - 0.5f : 0.0f);
 
+        const auto wasZeroing = processor.isZeroingIdleMemories();
         processor.processBlock (buffer, midi);
+        if (processor.isZeroingIdleMemories() && ! wasZeroing)
+            ++idles;
 
         if (! allFinite (buffer))
             finite.store (false);
@@ -76,12 +80,13 @@ int exerciseMessageThreadSide (VelbrinLumbraProcessor& processor, juce::Random& 
 }
 
 // The three threads together for runSeconds; the audio thread's input as audioThread describes.
-void runSession (VelbrinLumbraProcessor& processor, int burstEvery, std::vector<juce::String> leaveUntouched)
+// Returns how many times the strip went idle.
+int runSession (VelbrinLumbraProcessor& processor, int burstEvery, std::vector<juce::String> leaveUntouched)
 {
     std::atomic<bool> running { true }, finite { true };
-    std::atomic<int> blocks { 0 }, changes { 0 };
+    std::atomic<int> blocks { 0 }, changes { 0 }, idles { 0 };
     std::thread audio (audioThread, std::ref (processor), std::cref (running), std::ref (blocks), std::ref (finite),
-                       burstEvery);
+                       std::ref (idles), burstEvery);
     std::thread automation (automationThread, std::ref (processor), std::cref (running), std::ref (changes),
                             std::move (leaveUntouched));
 
@@ -99,12 +104,13 @@ void runSession (VelbrinLumbraProcessor& processor, int burstEvery, std::vector<
     automation.join();
 
     std::cout << "  " << blocks.load() << " blocks, " << changes.load() << " automation changes, " << messageRounds
-              << " state/tempo rounds" << std::endl;
+              << " state/tempo rounds, " << idles.load() << " idles" << std::endl;
     EXPECT_TRUE (finite.load());
     EXPECT_EQ (finiteReadings, messageRounds);
     EXPECT_GT (blocks.load(), 10);
     EXPECT_GT (changes.load(), 10);
     EXPECT_GT (messageRounds, 10);
+    return idles.load();
 }
 } // namespace
 
@@ -115,7 +121,7 @@ TEST (ThreadSafety, AudioStateTempoMetersAndAutomationRunTogether)
                                      { "compAmount", 60.0f } })
         harness.set (id, value);
 
-    runSession (*harness.processor, 0, {});
+    EXPECT_EQ (runSession (*harness.processor, 0, {}), 0) << "noise in every block, yet the strip idled";
 }
 
 // The same with a block of noise among 255 of silence (1.4 s at 48 kHz, long enough for the shelves
@@ -128,5 +134,6 @@ TEST (ThreadSafety, IdlingAndWakingWhileStateTempoMetersAndAutomationRunTogether
                                      { "compAmount", 60.0f } })
         harness.set (id, value);
 
-    runSession (*harness.processor, 256, { "spaceAMix", "spaceBMix", "echoMix" });
+    EXPECT_GE (runSession (*harness.processor, 256, { "spaceAMix", "spaceBMix", "echoMix" }), 2)
+        << "the strip never idled between the bursts";
 }
