@@ -24,6 +24,16 @@ juce::String savedUserPresetName (const juce::String& listedName)
     return listedName.endsWith (userMark) && isFactoryPresetName (base) ? base : listedName;
 }
 
+juce::String findUserPresetName (const juce::String& name, const juce::StringArray& userNames)
+{
+    for (const auto& saved : userNames)
+        if (const auto listed = listedUserPresetName (saved);
+            listed.equalsIgnoreCase (name.trim()) || listed.equalsIgnoreCase (sanitisePresetName (name)))
+            return saved;
+
+    return {};
+}
+
 juce::String freeUserPresetName (const juce::String& wanted, const juce::StringArray& userNames)
 {
     const auto name = sanitisePresetName (wanted);

@@ -195,3 +195,55 @@ TEST (RenderToolPresets, ListsTheBankAppliesAPresetBeforeSetAndRefusesAnUnknownO
     EXPECT_TRUE (unknown.output.startsWith ("lumbra-render: error: unknown preset 'No Such Sound'")) << unknown.output;
     EXPECT_EQ (unknown.output.trim().indexOfChar ('\n'), -1);
 }
+
+// A user preset saved under a factory preset's name (by an older version, or by hand): the tool
+// lists and applies it under the name the preset bar gives it, "Snare Hall (user)", and the plain
+// name stays the factory preset's, as in the window.
+TEST (RenderToolPresets, AUserPresetUnderAFactoryNameIsListedAndAppliedAsTheWindowNamesIt)
+{
+    const auto home = juce::File::createTempFile ("home");
+    const UserPresetLibrary library (home.getChildFile (".vst3/presets/velbrilabs/VelbriLabs Lumbra"));
+    const PresetSetting own { "Snare Hall", findFactoryPreset ("Drum Room")->setting.values };
+    juce::String error;
+    ASSERT_TRUE (library.save (own, error)) << error;
+    ASSERT_TRUE (library.save ({ "Late Night", own.values }, error)) << error;
+
+    const auto list = runRenderTool ({ "presets" }, home);
+    ASSERT_EQ (list.exitCode, 0) << list.output;
+    EXPECT_TRUE (list.output.contains ("\nUser | Snare Hall (user)\n")) << list.output;
+    EXPECT_TRUE (list.output.contains ("\nUser | Late Night\n")) << list.output;
+
+    const auto applied = [&] (const juce::String& name) -> std::unique_ptr<juce::XmlElement>
+    {
+        juce::TemporaryFile state (".state");
+        const auto run = runRenderTool ({ "save-state", "--out", state.getFile().getFullPathName(), "--preset", name }, home);
+        EXPECT_EQ (run.exitCode, 0) << name << ": " << run.output;
+        juce::MemoryBlock hosted;
+        state.getFile().loadFileAsData (hosted);
+        return hostedState::ownDocumentOf (hosted);
+    };
+    const auto lowGainOf = [] (const juce::XmlElement& document)
+    { return document.getChildByAttribute ("id", ParamIDs::lowGain)->getDoubleAttribute ("value"); };
+    constexpr double ownLowGain = 2.0; // Drum Room's sound; the factory Snare Hall leaves Low at 0 dB
+    constexpr double factoryLowGain = 0.0;
+
+    for (const auto* name : { "Snare Hall (user)", "snare hall (USER)" })
+    {
+        const auto document = applied (name);
+        ASSERT_NE (document, nullptr) << name;
+        EXPECT_EQ (document->getStringAttribute ("presetName"), "Snare Hall (user)") << name;
+        EXPECT_DOUBLE_EQ (lowGainOf (*document), ownLowGain) << name;
+    }
+
+    const auto factory = applied ("Snare Hall");
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->getStringAttribute ("presetName"), "Snare Hall");
+    EXPECT_DOUBLE_EQ (lowGainOf (*factory), factoryLowGain);
+
+    const auto mine = applied ("late night");
+    ASSERT_NE (mine, nullptr);
+    EXPECT_EQ (mine->getStringAttribute ("presetName"), "Late Night");
+    EXPECT_DOUBLE_EQ (lowGainOf (*mine), ownLowGain);
+
+    home.deleteRecursively();
+}

@@ -4,16 +4,19 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 // Runs the command-line host `lumbra-render` on the built module (unless the arguments name another
-// bundle), as a user would.
+// bundle), as a user would; with `home`, as a user whose home folder (and so preset folder) that is.
 struct ToolRun
 {
     int exitCode;
     juce::String output;
 };
 
-inline ToolRun runRenderTool (const juce::StringArray& arguments)
+inline ToolRun runRenderTool (const juce::StringArray& arguments, const juce::File& home = {})
 {
-    juce::StringArray command { lumbra::buildPaths::renderTool };
+    juce::StringArray command;
+    if (home != juce::File())
+        command.addArray ({ "env", "HOME=" + home.getFullPathName() });
+    command.add (lumbra::buildPaths::renderTool);
     command.addArray (arguments);
     if (! arguments.contains ("--plugin"))
         command.addArray ({ "--plugin", lumbra::buildPaths::vst3Bundle });

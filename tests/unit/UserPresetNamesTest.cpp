@@ -20,6 +20,25 @@ TEST (UserPresetNames, AUserPresetWithAFactoryNameIsListedApartAndFoundAgain)
     }
 }
 
+// A name typed by hand (the command line) finds the user preset the preset bar lists under it.
+TEST (UserPresetNames, ATypedNameFindsTheUserPresetListedUnderIt)
+{
+    const juce::StringArray saved { "Drum Room", "Late Night", "Mine (user)" };
+    const std::pair<const char*, const char*> found[] = {
+        { "Drum Room (user)", "Drum Room" },
+        { " drum room (USER) ", "Drum Room" },
+        { "late night", "Late Night" },
+        { "Late/ Night", "Late Night" }, // as it would be saved
+        { "Mine (user)", "Mine (user)" },
+        { "Drum Room", "" }, // the factory preset's name, not the user's
+        { "Late Night (user)", "" },
+        { "Mine", "" },
+    };
+
+    for (const auto& [typed, name] : found)
+        EXPECT_EQ (findUserPresetName (typed, saved), name) << typed;
+}
+
 TEST (UserPresetNames, SavingOffersAFreeNameInPlaceOfAFactoryOne)
 {
     struct Case

@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/presets/FactoryPresets.h"
 #include "plugin/presets/UserPresetLibrary.h"
+#include "plugin/presets/UserPresetNames.h"
 
 #include <iostream>
 
@@ -46,11 +47,18 @@ bool applyPreset (juce::AudioPluginInstance& plugin, const juce::String& name, j
 {
     VelbrinLumbraProcessor reference;
     std::optional<PresetSetting> setting;
+    const UserPresetLibrary library;
 
+    // The preset bar's rule: a factory name is the factory preset; a user preset saved under one is
+    // "name (user)", and takes that name in the plug-in as it does there.
     if (const auto* factory = findFactoryPreset (name))
         setting = factory->setting;
-    else if (UserPresetLibrary library; library.names().contains (sanitisePresetName (name), true))
-        setting = library.load (name, reference.parameters, error);
+    else if (const auto saved = findUserPresetName (name, library.names()); saved.isNotEmpty())
+    {
+        setting = library.load (saved, reference.parameters, error);
+        if (setting.has_value())
+            setting->name = listedUserPresetName (setting->name);
+    }
     else
         error = "unknown preset '" + name + "' (lumbra-render presets lists them)";
 
@@ -77,7 +85,7 @@ int runPresets (const RenderArguments&)
     const UserPresetLibrary library;
     print ("user presets in " + library.folder.getFullPathName() + ":");
     for (const auto& name : library.names())
-        print ("User | " + name);
+        print ("User | " + listedUserPresetName (name));
     return 0;
 }
 
