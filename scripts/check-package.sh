@@ -59,7 +59,7 @@ awk '{ print $2 }' "$work/contents" | grep -v '^root/root$' && fail "files not o
 awk '{ $1 = $2 = $3 = $4 = $5 = ""; print }' "$work/contents" | sed 's/^ *//' | grep -v '^\./usr/\|^\./$' \
     && fail "files outside /usr"
 
-# lintian: no errors. Each warning left is explained in the README ("Debian package").
+# lintian: no errors. Each warning left is explained in docs/developing.md ("The Debian package").
 command -v lintian > /dev/null || { echo "FAIL: lintian is not installed (scripts/install-deps.sh)"; exit 1; }
 # Its exit status speaks too: 1 is lintian's own failure (nothing checked, maybe nothing printed),
 # 2 an error found.
