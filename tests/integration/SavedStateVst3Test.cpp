@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/HostedState.h"
 #include "tests/support/RenderTool.h"
+#include "tests/support/UnreadableStates.h"
 #include "tests/support/Vst3Fixture.h"
 
 #include <cstring>
@@ -143,22 +144,19 @@ TEST_F (Vst3Fixture, TempoSettingsSurviveTheModuleBitForBit)
     EXPECT_NEAR (savedValue (*document, "spaceBPreDelay"), 321.0f, 1.0e-4f);
 }
 
+// The in-process table of unreadable blocks, each carried inside the module's state as a host would.
 TEST_F (Vst3Fixture, AnUnreadableDocumentInsideTheModulesStateChangesNothing)
 {
     ASSERT_NE (plugin, nullptr);
     restore (*plugin, hostedState::withOwnBlock (stateOf (*plugin), movedOwnBlock()));
     const auto before = stateOf (*plugin);
 
-    const juce::String text ("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"&xa;\">]>"
-                             "<PARAMETERS manualBpm=\"61.0\">&a;</PARAMETERS>");
-    juce::MemoryOutputStream block;
-    block.write ("VC2!", 4);
-    block.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    block << text;
-    block.writeByte (0);
-
-    restore (*plugin, hostedState::withOwnBlock (before, block.getMemoryBlock()));
-    EXPECT_EQ (hostedState::ownBlockOf (stateOf (*plugin)), hostedState::ownBlockOf (before));
+    for (const auto& [name, block] : unreadableStates::cases())
+    {
+        SCOPED_TRACE (name);
+        restore (*plugin, hostedState::withOwnBlock (before, block));
+        EXPECT_EQ (hostedState::ownBlockOf (stateOf (*plugin)), hostedState::ownBlockOf (before));
+    }
 }
 
 TEST (RenderToolState, SavedAndLoadedStatesKeepEverySettingAndTheTempo)

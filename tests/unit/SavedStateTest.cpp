@@ -1,5 +1,6 @@
 #include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/UnreadableStates.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,7 @@ void restore (VelbrinLumbraProcessor& processor, const juce::MemoryBlock& block)
 // JUCE's container around raw text: magic "VC2!", a length field, the text, a zero byte.
 juce::MemoryBlock containerWith (const juce::String& text, std::optional<juce::uint32> lengthField = {})
 {
-    const auto utf8 = text.toRawUTF8();
-    const auto length = static_cast<juce::uint32> (std::strlen (utf8));
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt (static_cast<int> (lengthField.value_or (length)));
-    out.write (utf8, length);
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return unreadableStates::containerWith (text.toStdString(), lengthField);
 }
 
 // Bytes kept exactly as given, invalid UTF-8 included.
@@ -166,36 +160,7 @@ TEST (SavedState, EverySettingAndATappedTempoSurviveBitForBit)
 
 TEST (SavedState, UnreadableBlocksChangeNothing)
 {
-    const auto valid = documentBlock ("<PARAMETERS manualBpm=\"61.0\"><PARAM id=\"echoMix\" value=\"12.0\"/></PARAMETERS>");
-    auto withMagic = [&] (const char* magic)
-    {
-        auto block = valid;
-        std::memcpy (block.getData(), magic, 4);
-        return block;
-    };
-
-    juce::MemoryBlock eightBytes (valid.getData(), 8);
-    // Built in one allocation: appending to a juce::String reallocates to the exact size each time.
-    const auto deepNesting = juce::String::repeatedString ("<PARAMETERS>", 100000);
-
-    const std::pair<const char*, juce::MemoryBlock> cases[] = {
-        { "empty block", juce::MemoryBlock() },
-        { "header only (8 bytes)", eightBytes },
-        { "zero length field", containerWith ("<PARAMETERS manualBpm=\"61.0\"/>", 0u) },
-        { "length field with the top bit set", containerWith ("<PARAMETERS manualBpm=\"61.0\"/>", 0x80000010u) },
-        { "wrong magic", withMagic ("VC3!") },
-        { "text that is not XML", containerWith ("manualBpm=61, echoMix=12") },
-        { "declaration without a root", containerWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") },
-        { "self-referencing entity",
-          containerWith ("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"&xa;\">]>"
-                         "<PARAMETERS manualBpm=\"61.0\">&a;</PARAMETERS>") },
-        { "document type hidden in an over-long UTF-8 '<'",
-          containerWith (rawUtf8 ("<?xml version=\"1.0\"?>\xc0\xbc!DOCTYPE PARAMETERS [<!ENTITY a \"&xa;\">]>"
-                                  "<PARAMETERS manualBpm=\"61.0\">&a;</PARAMETERS>")) },
-        { "100000 nested elements", containerWith (deepNesting) },
-    };
-
-    for (const auto& [name, block] : cases)
+    for (const auto& [name, block] : unreadableStates::cases())
     {
         SCOPED_TRACE (name);
         auto harness = movedProcessor();
@@ -204,6 +169,7 @@ TEST (SavedState, UnreadableBlocksChangeNothing)
         expectSame (snapshotOf (*harness->processor), before);
     }
 
+    const auto valid = documentBlock ("<PARAMETERS manualBpm=\"61.0\"><PARAM id=\"echoMix\" value=\"12.0\"/></PARAMETERS>");
     auto harness = movedProcessor();
     const auto before = snapshotOf (*harness->processor);
     harness->processor->setStateInformation (nullptr, 0);
