@@ -2,34 +2,12 @@
 
 #include "tests/support/ComponentState.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/StateDamage.h"
 #include "tests/support/Vst3Fixture.h"
-
-#include <cstdlib>
 
 namespace
 {
-std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
-{
-    std::vector<float> values;
-    for (auto* parameter : plugin.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
-
-bool sameValues (const std::vector<float>& a, const std::vector<float>& b)
-{
-    for (size_t i = 0; i < a.size() && i < 28; ++i)
-        if (std::abs (a[i] - b[i]) > 1.0e-6f)
-            return false;
-    return true;
-}
-
-int mutationCount()
-{
-    if (const auto* text = std::getenv ("LUMBRA_STATE_MUTATIONS"))
-        return juce::jmax (1, juce::String (text).getIntValue());
-    return 2000;
-}
+using namespace stateDamage;
 
 class DamagedState : public Vst3Fixture
 {
@@ -142,34 +120,17 @@ TEST_F (DamagedState, RandomDamageIsSurvived)
 {
     juce::Random random (1234);
     const auto count = mutationCount();
+    const auto sizeField = [] (const juce::MemoryBlock& bytes) -> std::optional<size_t>
+    {
+        if (bytes.getSize() < 23)
+            return std::nullopt;
+        return componentState::privateSizeFieldOffset (bytes);
+    };
 
     for (int trial = 0; trial < count; ++trial)
     {
         auto bytes = saved;
-        auto* data = static_cast<juce::uint8*> (bytes.getData());
-
-        for (int edits = 1 + random.nextInt (4); --edits >= 0;)
-        {
-            const auto position = static_cast<size_t> (random.nextInt (static_cast<int> (bytes.getSize())));
-            switch (random.nextInt (5))
-            {
-                case 0: data[position] ^= static_cast<juce::uint8> (1 << random.nextInt (8)); break;
-                case 1: data[position] = static_cast<juce::uint8> (random.nextInt (256)); break;
-                case 2: bytes.setSize (position + 1); break;
-                case 3: bytes.removeSection (position, static_cast<size_t> (random.nextInt (16))); break;
-                default:
-                {
-                    const auto size = juce::uint64 (random.nextInt64());
-                    if (bytes.getSize() >= 23)
-                        bytes.copyFrom (&size, static_cast<int> (componentState::privateSizeFieldOffset (bytes)), 8);
-                    break;
-                }
-            }
-            data = static_cast<juce::uint8*> (bytes.getData());
-            if (bytes.getSize() == 0)
-                break;
-        }
-
+        damage (bytes, random, sizeField);
         expectSurvives (bytes, "mutation " + juce::String (trial), false);
         if (HasFatalFailure())
             return;

@@ -6,35 +6,13 @@
 #include "tests/support/FormatHosts.h"
 #include "tests/support/Lv2State.h"
 #include "tests/support/ProcessorHarness.h"
-
-#include <cstdlib>
+#include "tests/support/StateDamage.h"
 
 namespace
 {
 constexpr int blockSize = 256;
 
-std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
-{
-    std::vector<float> values;
-    for (int index = 0; index < 28; ++index)
-        values.push_back (plugin.getParameters()[index]->getValue());
-    return values;
-}
-
-bool sameValues (const std::vector<float>& a, const std::vector<float>& b)
-{
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs (a[i] - b[i]) > 1.0e-6f)
-            return false;
-    return true;
-}
-
-int mutationCount()
-{
-    if (const auto* text = std::getenv ("LUMBRA_STATE_MUTATIONS"))
-        return juce::jmax (1, juce::String (text).getIntValue());
-    return 2000;
-}
+using namespace stateDamage;
 
 class Lv2DamagedState : public ::testing::Test
 {
@@ -91,21 +69,6 @@ protected:
     std::vector<float> savedValues;
 };
 
-void damage (juce::MemoryBlock& bytes, juce::Random& random)
-{
-    for (int edits = 1 + random.nextInt (4); --edits >= 0 && bytes.getSize() > 0;)
-    {
-        auto* data = static_cast<juce::uint8*> (bytes.getData());
-        const auto position = static_cast<size_t> (random.nextInt (static_cast<int> (bytes.getSize())));
-        switch (random.nextInt (4))
-        {
-            case 0: data[position] ^= static_cast<juce::uint8> (1 << random.nextInt (8)); break;
-            case 1: data[position] = static_cast<juce::uint8> (random.nextInt (256)); break;
-            case 2: bytes.setSize (position + 1); break;
-            default: bytes.removeSection (position, static_cast<size_t> (random.nextInt (16))); break;
-        }
-    }
-}
 } // namespace
 
 TEST_F (Lv2DamagedState, AnIntactStateRestoresEverySetting)
