@@ -8,7 +8,9 @@ namespace
 class RenderTool : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile input { ".wav" }, output { ".wav" }, state { ".state" };
+    juce::TemporaryFile input { ".wav" }, output { ".wav" }, state { ".state" }, emptyBundle { ".lv2" };
+
+    void TearDown() override { emptyBundle.getFile().deleteRecursively(); }
 
     void SetUp() override
     {
@@ -38,24 +40,6 @@ TEST_F (RenderTool, RendersAFileThroughTheModuleWithParametersInNaturalUnits)
         ASSERT_NEAR (wet.getSample (1, i), halfGain * dry.getSample (1, i), 2.0e-4f) << i;
 }
 
-TEST_F (RenderTool, SavesAndRestoresTheStateThroughTheModule)
-{
-    ASSERT_EQ (runRenderTool ({ "save-state", "--out", state.getFile().getFullPathName(), "--set",
-                                "echoDivision=Quarter", "--set", "outputTrim=-12.5" })
-                   .exitCode,
-               0);
-
-    juce::String error;
-    auto instance = loadVst3Plugin (builtBundle(), 44100.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error;
-    juce::MemoryBlock saved;
-    ASSERT_TRUE (state.getFile().loadFileAsData (saved));
-    instance->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-
-    EXPECT_EQ (instance->getParameters()[22]->getCurrentValueAsText(), "Quarter");
-    EXPECT_EQ (instance->getParameters()[26]->getCurrentValueAsText(), "-12.5");
-}
-
 TEST_F (RenderTool, BadArgumentsGiveOneLineAndAFailingExitCode)
 {
     const auto in = input.getFile().getFullPathName();
@@ -74,16 +58,18 @@ TEST_F (RenderTool, BadArgumentsGiveOneLineAndAFailingExitCode)
         { "render", "--in", in, "--out", out, "--load-state", "/no/such.state" },
         { "frobnicate" },
         { "render", "--in", in, "--out", out, "--wat" },
+        { "info", "--plugin", emptyBundle.getFile().getFullPathName() },
     };
 
     ASSERT_TRUE (state.getFile().replaceWithText ("not audio"));
+    ASSERT_TRUE (emptyBundle.getFile().createDirectory()); // an .lv2 folder without a plug-in
 
     for (const auto& words : cases)
     {
         const auto run = runRenderTool (words);
         SCOPED_TRACE (words.joinIntoString (" "));
-        EXPECT_NE (run.exitCode, 0);
-        EXPECT_NE (run.exitCode, -1);
+        // 2 for words the tool cannot parse, 1 for what fails once parsed: never success or a crash.
+        EXPECT_TRUE (run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
         EXPECT_TRUE (run.output.startsWith ("lumbra-render: error: ")) << run.output;
         EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 1) << run.output;
     }

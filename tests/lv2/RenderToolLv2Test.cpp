@@ -1,4 +1,5 @@
-// The command-line host driving the .lv2 bundle: every command works through either format.
+// The command-line host driving the .lv2 bundle: every command works through either format (its
+// errors, through either, are in RenderTool.BadArgumentsGiveOneLineAndAFailingExitCode).
 
 #include "tests/support/FormatHosts.h"
 #include "tests/support/RenderTool.h"
@@ -53,30 +54,25 @@ TEST_F (RenderToolLv2, RendersTheSameFileAsTheVst3Module)
     EXPECT_GT (a.getMagnitude (1, 0, a.getNumSamples()), 0.1f) << "the mono source reaches both outputs";
 }
 
-TEST_F (RenderToolLv2, SavesAndRestoresTheStateThroughTheBundle)
+// A state saved by the tool through either format restores in a host of that format.
+TEST_F (RenderToolLv2, SavesAndRestoresTheStateThroughEitherFormat)
 {
-    ASSERT_EQ (runRenderTool ({ "save-state", "--plugin", lv2, "--out", state.getFile().getFullPathName(), "--set",
-                                "echoDivision=Quarter", "--set", "outputTrim=-12.5" })
-                   .exitCode,
-               0);
+    for (const auto& bundle : { builtLv2Bundle(), builtVst3Bundle() })
+    {
+        SCOPED_TRACE (bundle.getFileName());
+        ASSERT_EQ (runRenderTool ({ "save-state", "--plugin", bundle.getFullPathName(), "--out", state.getFile().getFullPathName(),
+                                    "--set", "echoDivision=Quarter", "--set", "outputTrim=-12.5" })
+                       .exitCode,
+                   0);
 
-    juce::String error;
-    auto instance = loadPlugin (builtLv2Bundle(), 44100.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error;
-    juce::MemoryBlock saved;
-    ASSERT_TRUE (state.getFile().loadFileAsData (saved));
-    instance->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        juce::String error;
+        auto instance = loadPlugin (bundle, 44100.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (state.getFile().loadFileAsData (saved));
+        instance->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
 
-    EXPECT_EQ (instance->getParameters()[22]->getCurrentValueAsText(), "Quarter");
-    EXPECT_FLOAT_EQ (instance->getParameters()[26]->getCurrentValueAsText().getFloatValue(), -12.5f);
-}
-
-TEST_F (RenderToolLv2, ABundleWithoutAPluginIsOneLineOfError)
-{
-    juce::TemporaryFile folder { ".lv2" };
-    ASSERT_TRUE (folder.getFile().createDirectory());
-    const auto run = runRenderTool ({ "info", "--plugin", folder.getFile().getFullPathName() });
-    EXPECT_EQ (run.exitCode, 1);
-    EXPECT_TRUE (run.output.startsWith ("lumbra-render: error: ")) << run.output;
-    folder.getFile().deleteRecursively();
+        EXPECT_EQ (instance->getParameters()[22]->getCurrentValueAsText(), "Quarter");
+        EXPECT_FLOAT_EQ (instance->getParameters()[26]->getCurrentValueAsText().getFloatValue(), -12.5f);
+    }
 }
