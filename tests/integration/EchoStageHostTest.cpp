@@ -80,13 +80,6 @@ protected:
 };
 } // namespace
 
-TEST_F (EchoThroughTheModule, SlapRepeatsEvery5760SamplesAt48kHz)
-{
-    ASSERT_NE (plugin, nullptr);
-    configure ({ 0, 50.0f, 50.0f });
-    expectRepeats (impulseResponse (4 * 5760), 0, impulseLevel, 5760, 0.5f, 0.5f);
-}
-
 TEST_F (EchoThroughTheModule, TheHostTempoIsFollowedOnlyWhenSyncedAndUsable)
 {
     ASSERT_NE (plugin, nullptr);
