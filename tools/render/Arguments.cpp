@@ -9,7 +9,8 @@ namespace
 bool isCommand (const juce::String& word)
 {
     return word == "info" || word == "render" || word == "generate" || word == "save-state" || word == "snapshot"
-           || word == "clicks" || word == "presets" || word == "save-preset" || word == "null";
+           || word == "clicks" || word == "presets" || word == "save-preset" || word == "null" || word == "curves"
+           || word == "layout";
 }
 
 std::optional<double> parsePositiveNumber (const juce::String& text)
@@ -72,6 +73,11 @@ juce::String usageText()
            "                               and save a PNG of it as it appears on screen\n"
            "  clicks                       move each control on a 100 Hz sine and print the energy it\n"
            "                               adds above 3 kHz (at --rate, default 48000, and --block)\n"
+           "  curves --out DIR | --curve NAME\n"
+           "                               measure the strip's curves through the plug-in into DIR/NAME.csv\n"
+           "                               for every curve, or print one (low-characters, high-characters,\n"
+           "                               dynamics-static, dynamics-drum-hit, space-decay, echo-repeats)\n"
+           "  layout                       print where the window places each part at 100 % (CSV, pixels)\n"
            "  null --in A.wav --against B.wav [--below DB]\n"
            "                               print the peak of A - B in dBFS; exit 1 when it is at or above DB\n"
            "                               (default -120) or the files differ in length or channels\n"
@@ -160,6 +166,7 @@ std::optional<RenderArguments> parseArguments (const juce::StringArray& args, ju
         }
         else if (option == "--preset")      result.preset = value.trim();
         else if (option == "--name")        result.presetName = value.trim();
+        else if (option == "--curve")       result.curve = value.trim();
         else if (option == "--tone")
         {
             result.toneDb = parseLevel (value);
@@ -257,6 +264,12 @@ std::optional<RenderArguments> parseArguments (const juce::StringArray& args, ju
             error = "unknown option '" + option + "'";
             return std::nullopt;
         }
+    }
+
+    if (result.command == "curves" && result.output == juce::File() && result.curve.isEmpty())
+    {
+        error = "curves needs --out DIR or --curve NAME";
+        return std::nullopt;
     }
 
     if (result.command == "null" && (result.input == juce::File() || result.against == juce::File()))

@@ -16,7 +16,7 @@ struct ParameterAssignment
 struct RenderArguments
 {
     juce::String command;            // "info", "render", "generate", "save-state", "snapshot", "clicks", "presets",
-                                     // "save-preset", "null"
+                                     // "save-preset", "null", "curves", "layout"
     juce::File plugin;               // the .vst3 or .lv2 bundle
     juce::File input, output;
     juce::File loadState, saveState;
@@ -38,6 +38,7 @@ struct RenderArguments
     std::vector<std::pair<size_t, juce::String>> keys;
     juce::String preset;             // a factory or user preset applied before the --set assignments
     juce::String presetName;         // save-preset: the name stored in the file (default: its file name)
+    juce::String curve;              // curves: the one curve to measure (default: every curve)
     std::vector<ParameterAssignment> assignments;
 };
 

@@ -70,32 +70,6 @@ std::optional<float> normalisedValue (const juce::RangedAudioParameter& own, con
     return std::nullopt;
 }
 
-bool applyAssignments (juce::AudioPluginInstance& plugin, const RenderArguments& args, juce::String& error)
-{
-    VelbrinLumbraProcessor reference;
-    const auto& own = reference.getParameters();
-
-    for (const auto& assignment : args.assignments)
-    {
-        auto* target = findParameter (plugin, own, assignment.name);
-        const auto index = target != nullptr ? plugin.getParameters().indexOf (target) : -1;
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own[index]);
-
-        if (target == nullptr || ranged == nullptr)
-        {
-            error = "unknown parameter '" + assignment.name + "'";
-            return false;
-        }
-
-        const auto value = normalisedValue (*ranged, assignment.value, error);
-        if (! value.has_value())
-            return false;
-
-        target->setValueNotifyingHost (*value);
-    }
-    return true;
-}
-
 bool loadState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock state;
@@ -191,6 +165,33 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& plugin, const juce:
 }
 } // namespace
 
+bool applyAssignments (juce::AudioPluginInstance& plugin, const std::vector<ParameterAssignment>& assignments,
+                       juce::String& error)
+{
+    VelbrinLumbraProcessor reference;
+    const auto& own = reference.getParameters();
+
+    for (const auto& assignment : assignments)
+    {
+        auto* target = findParameter (plugin, own, assignment.name);
+        const auto index = target != nullptr ? plugin.getParameters().indexOf (target) : -1;
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own[index]);
+
+        if (target == nullptr || ranged == nullptr)
+        {
+            error = "unknown parameter '" + assignment.name + "'";
+            return false;
+        }
+
+        const auto value = normalisedValue (*ranged, assignment.value, error);
+        if (! value.has_value())
+            return false;
+
+        target->setValueNotifyingHost (*value);
+    }
+    return true;
+}
+
 juce::File defaultBundle()
 {
     const auto name = juce::String ("VelbriLabs Lumbra.vst3");
@@ -225,7 +226,7 @@ std::unique_ptr<juce::AudioPluginInstance> openPlugin (const RenderArguments& ar
     if (plugin != nullptr && args.preset.isNotEmpty() && ! applyPreset (*plugin, args.preset, error))
         return nullptr;
 
-    if (plugin != nullptr && ! applyAssignments (*plugin, args, error))
+    if (plugin != nullptr && ! applyAssignments (*plugin, args.assignments, error))
         return nullptr;
 
     return plugin;

@@ -49,6 +49,10 @@ int main (int argc, char* argv[])
         return runPresets (*args);
     if (args->command == "null")
         return runNull (*args);
+    if (args->command == "curves")
+        return runCurves (*args);
+    if (args->command == "layout")
+        return runLayout (*args);
     if (args->command == "save-preset")
         return runSavePreset (*args);
     return runSaveState (*args);
