@@ -13,4 +13,5 @@ extern const char* const fuzzDir;
 extern const char* const savedProjectsDir;
 extern const char* const factoryPresetFiles;
 extern const char* const ardourScript;
+extern const char* const curvesDir;
 } // namespace lumbra::buildPaths
