@@ -175,8 +175,9 @@ TEST (PictureCurves, MadeAgainFromTheBuildTheyMatchTheCommittedFiles)
                 if (! sameValue (expected, actual))
                 {
                     ++mismatches;
-                    ADD_FAILURE() << old.columns[static_cast<int> (c)] << " at " << old.columns[0] << " = " << old.rows[r][0] << ": committed "
-                                  << expected << ", this build " << actual
+                    ADD_FAILURE() << old.columns[static_cast<int> (c)] << " at " << old.columns[0] << " = "
+                                  << juce::String (old.rows[r][0], 3) << ": committed " << juce::String (expected, 3)
+                                  << ", this build " << juce::String (actual, 3)
                                   << " (the sound changed: run scripts/make-pictures.sh and look at the pictures)";
                 }
             }
