@@ -39,7 +39,7 @@ int runLayout (const RenderArguments& args)
     printPart ("tapButton", "TAP", layout.tempo.tapButton);
     printPart ("bpmLabel", "BPM", layout.tempo.bpmLabel);
     printPart ("syncButton", "SYNC", layout.tempo.syncButton);
-    printPart ("footer", "Footer: name and version (About), web address", footerArea (bounds).toNearestInt());
+    printPart ("footer", "Footer: name and version (About) and web address", footerArea (bounds).toNearestInt());
     std::cout << std::flush;
     return 0;
 }
