@@ -8,7 +8,7 @@ packages=(
     juce-modules-source libxsimd-dev
     libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     googletest libgtest-dev libbenchmark-dev
-    xvfb x11-utils xauth imagemagick libxtst-dev python3 python3-pil
+    xvfb x11-utils xauth imagemagick libxtst-dev python3 python3-pil python3-matplotlib
     clang libclang-rt-14-dev
     libasound2-dev libjack-jackd2-dev lilv-utils sordi lv2-dev
     ardour
