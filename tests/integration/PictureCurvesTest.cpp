@@ -83,7 +83,8 @@ const std::map<juce::String, Character> characters { { "Glue", { 2.0, 30.0, 250.
 std::vector<double> modelStaircase (const Character& character, double amount, const std::vector<double>& levelsDb,
                                     double sampleRate)
 {
-    const auto constant = [&] (double ms) { return std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / (ms * sampleRate)); };
+    const auto constant = [&] (double ms)
+    { return std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / (ms * sampleRate)); };
     const auto attack = constant (character.attackMs), release = constant (character.releaseMs);
     const auto threshold = std::pow (10.0, -24.0 * amount / 20.0), makeup = std::pow (10.0, 6.0 * amount / 20.0);
     const auto stepLength = juce::roundToInt (0.25 * sampleRate), measured = juce::roundToInt (0.05 * sampleRate);
@@ -93,9 +94,10 @@ std::vector<double> modelStaircase (const Character& character, double amount, c
     for (const auto levelDb : levelsDb)
     {
         auto peak = 0.0;
+        const auto amplitude = std::pow (10.0, levelDb / 20.0);
         for (int i = 0; i < stepLength; ++i)
         {
-            const auto x = std::pow (10.0, levelDb / 20.0) * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate);
+            const auto x = amplitude * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate);
             const auto magnitude = std::abs (x);
             envelope = magnitude + (magnitude > envelope ? attack : release) * (envelope - magnitude);
             const auto gain = envelope > threshold ? std::pow (envelope / threshold, 1.0 / character.ratio - 1.0) : 1.0;
@@ -155,7 +157,8 @@ TEST (PictureCurves, MadeAgainFromTheBuildTheyMatchTheCommittedFiles)
     for (const auto& name : curveNames)
     {
         SCOPED_TRACE (name.toStdString());
-        ASSERT_TRUE (committed (name).existsAsFile()) << "run scripts/make-pictures.sh to make " << committed (name).getFullPathName();
+        ASSERT_TRUE (committed (name).existsAsFile())
+            << "run scripts/make-pictures.sh to make " << committed (name).getFullPathName();
         const auto old = readCurveFile (committed (name));
         const auto fresh = readCurveFile (made.folder.getChildFile (name + ".csv"));
 

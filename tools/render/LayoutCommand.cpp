@@ -13,8 +13,8 @@ namespace
 void printPart (const juce::String& part, const juce::String& name, juce::Rectangle<int> bounds)
 {
     if (! bounds.isEmpty())
-        std::cout << part << "," << name << "," << bounds.getX() << "," << bounds.getY() << "," << bounds.getWidth() << ","
-                  << bounds.getHeight() << "\n";
+        std::cout << part << "," << name << "," << bounds.getX() << "," << bounds.getY() << "," << bounds.getWidth()
+                  << "," << bounds.getHeight() << "\n";
 }
 } // namespace
 

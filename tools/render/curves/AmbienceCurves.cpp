@@ -22,7 +22,8 @@ constexpr double decaySeconds = 8.0, decayFrameSeconds = 0.01;
 constexpr double echoSeconds = 2.5, echoFrameSeconds = 0.005, echoFeedbackPercent = 35.0;
 
 // The return alone: what the run with it heard less what the same run without it heard.
-std::optional<juce::AudioBuffer<float>> returnOnly (const PluginProbe& probe, const std::vector<ParameterAssignment>& settings,
+std::optional<juce::AudioBuffer<float>> returnOnly (const PluginProbe& probe,
+                                                    const std::vector<ParameterAssignment>& settings,
                                                     const std::vector<float>& signal, juce::String& error)
 {
     auto heard = probe.run (PluginProbe::onlyStage (settings), signal, error);
@@ -45,10 +46,11 @@ std::optional<CurveTable> measureSpaceDecay (const PluginProbe& probe, juce::Str
 
     CurveTable table;
     table.name = "space-decay";
-    table.notes.add ("Each space alone at 100 % mix, no pre-delay (every other stage off): energy of its return per 10 ms"
-                     " frame in dB, both channels averaged, relative to the energy of the impulse that excited it");
-    table.notes.add ("impulse of " + juce::String (impulseAmplitude) + " at " + juce::String (rate, 0) + " Hz; -150 means"
-                     " silence");
+    table.notes.add ("Each space alone at 100 % mix, no pre-delay (every other stage off): energy of its return per"
+                     " 10 ms frame in dB, both channels averaged, relative to the energy of the impulse that excited"
+                     " it");
+    table.notes.add ("impulse of " + juce::String (impulseAmplitude) + " at " + juce::String (rate, 0)
+                     + " Hz; -150 means silence");
     table.columns.add ("time_ms");
     for (int f = 0; f < frames; ++f)
         table.rows.push_back ({ f * decayFrameSeconds * 1000.0 });
@@ -89,8 +91,8 @@ std::optional<CurveTable> measureEchoRepeats (const PluginProbe& probe, juce::St
     CurveTable table;
     table.name = "echo-repeats";
     table.notes.add ("The echo alone at 100 % mix and " + juce::String (echoFeedbackPercent, 0)
-                     + " % feedback (every other stage off), at the manual tempo of 120 BPM: peak of its return per 5 ms"
-                     " frame in dB relative to the impulse, for each division");
+                     + " % feedback (every other stage off), at the manual tempo of 120 BPM: peak of its return"
+                       " per 5 ms frame in dB relative to the impulse, for each division");
     table.notes.add ("impulse of " + juce::String (impulseAmplitude) + " at " + juce::String (rate, 0)
                      + " Hz, left channel; -150 means silence");
     table.columns.add ("time_ms");
@@ -99,8 +101,9 @@ std::optional<CurveTable> measureEchoRepeats (const PluginProbe& probe, juce::St
 
     for (const auto& division : divisions)
     {
-        const auto wet = returnOnly (probe, { { "echoEnabled", "on" }, { "echoDivision", division }, { "echoMix", "100" },
-                                              { "echoFeedback", juce::String (echoFeedbackPercent) } },
+        const auto wet = returnOnly (probe,
+                                     { { "echoEnabled", "on" }, { "echoDivision", division }, { "echoMix", "100" },
+                                       { "echoFeedback", juce::String (echoFeedbackPercent) } },
                                      impulse (impulseAmplitude, length), error);
         if (! wet.has_value())
             return std::nullopt;

@@ -53,7 +53,10 @@ std::vector<float> staircase (const std::vector<double>& levels, int stepLength,
     {
         const auto amplitude = std::pow (10.0, level / 20.0);
         for (int i = 0; i < stepLength; ++i)
-            signal.push_back (static_cast<float> (amplitude * std::sin (juce::MathConstants<double>::twoPi * toneHz * i / sampleRate)));
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * toneHz * i / sampleRate;
+            signal.push_back (static_cast<float> (amplitude * std::sin (phase)));
+        }
     }
     return signal;
 }
@@ -68,7 +71,8 @@ std::vector<float> drumHit (int length, double sampleRate)
     for (int i = 0; i < length; ++i)
     {
         const auto t = i / sampleRate;
-        const auto phase = juce::MathConstants<double>::twoPi * (50.0 * t + 110.0 * 0.03 * (1.0 - std::exp (-t / 0.03)));
+        const auto cycles = 50.0 * t + 110.0 * 0.03 * (1.0 - std::exp (-t / 0.03)); // 160 Hz falling to 50 Hz
+        const auto phase = juce::MathConstants<double>::twoPi * cycles;
         const auto body = 0.7 * std::exp (-t / 0.12) * std::sin (phase);
         const auto click = 0.25 * std::exp (-t / 0.004) * (2.0 * noise.nextDouble() - 1.0);
         signal[static_cast<size_t> (i)] = static_cast<float> (body + click);
@@ -109,7 +113,8 @@ std::optional<CurveTable> measureDynamicsStatic (const PluginProbe& probe, juce:
             for (size_t step = 0; step < levels.size(); ++step)
             {
                 const auto end = static_cast<int> (step + 1) * stepLength;
-                table.rows[step].push_back (levelDb (framePeak (output->getReadPointer (0), end - measuredLength, measuredLength)));
+                const auto peak = framePeak (output->getReadPointer (0), end - measuredLength, measuredLength);
+                table.rows[step].push_back (levelDb (peak));
             }
         }
 
@@ -153,9 +158,9 @@ std::optional<CurveTable> measureDynamicsDrumHit (const PluginProbe& probe, juce
         for (int f = 0; f < frames; ++f)
         {
             const auto inputEnergy = frameEnergy (hit.data(), f * frame, frame);
-            const auto gainDb = inputEnergy > 0.0
-                                    ? energyDb (frameEnergy (out, f * frame, frame) / inputEnergy) - makeupDb (hitAmountPercent)
-                                    : 0.0;
+            const auto outputEnergy = frameEnergy (out, f * frame, frame);
+            const auto gainDb = inputEnergy > 0.0 ? energyDb (outputEnergy / inputEnergy) - makeupDb (hitAmountPercent)
+                                                  : 0.0;
             auto& row = table.rows[static_cast<size_t> (f)];
             row.push_back (levelDb (framePeak (out, f * frame, frame)));
             row.push_back (gainDb);

@@ -44,8 +44,9 @@ std::optional<CurveTable> measureShelf (const PluginProbe& probe, bool low, juce
 
     CurveTable table;
     table.name = band + "-characters";
-    table.notes.add ((low ? "Low" : "High") + juce::String (" band alone (every other stage off): magnitude response in dB of")
-                     + " each character at each gain");
+    table.notes.add ((low ? "Low" : "High")
+                     + juce::String (" band alone (every other stage off): magnitude response in dB of each character"
+                                     " at each gain"));
     table.notes.add ("impulse of " + juce::String (impulseAmplitude) + " through the plug-in at "
                      + juce::String (probe.getSampleRate(), 0) + " Hz, " + juce::String (responseLength)
                      + " samples of response, left channel");
