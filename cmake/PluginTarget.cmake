@@ -71,7 +71,8 @@ set(LUMBRA_SOURCES
     ui/VelbriFocusRing.cpp
     editor/EditorKeyboard.cpp
     editor/EditorZoom.cpp
-    editor/ZoomPreference.cpp)
+    editor/ZoomPreference.cpp
+    editor/WindowFit.cpp)
 list(TRANSFORM LUMBRA_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
 
 target_sources(VelbriLabsLumbra PRIVATE ${LUMBRA_SOURCES})

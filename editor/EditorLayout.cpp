@@ -61,18 +61,26 @@ TempoBounds layoutTempo (juce::Rectangle<int> column)
     return tempo;
 }
 
-// Right-aligned in the title area, starting no closer than 16 pixels to the wordmark's box (the
-// box the editor draws the wordmark into, right of the square logo).
-juce::Rectangle<int> layoutPresetBar (juce::Rectangle<int> title)
+constexpr int presetBarWidth = 300, presetBarHeight = 26, presetBarGapToWordmark = 16, wordmarkBoxWidth = 200;
+
+// The wordmark's box, right of the square logo and an 8-pixel gap: centred in the rest of the
+// title area, or moved left where the title is too narrow to leave the preset bar its width.
+juce::Rectangle<int> layoutWordmark (juce::Rectangle<int> title)
 {
-    constexpr int width = 300, height = 26, gapToWordmark = 16;
     auto afterLogo = title;
     afterLogo.removeFromLeft (title.getHeight() + 8);
-    const auto wordmarkRight = afterLogo.withSizeKeepingCentre (juce::jmin (200, afterLogo.getWidth()), title.getHeight()).getRight();
+    const auto centred = afterLogo.withSizeKeepingCentre (juce::jmin (wordmarkBoxWidth, afterLogo.getWidth()),
+                                                          juce::jmax (0, title.getHeight() - 14));
+    const auto leftmostForTheBar = title.getRight() - presetBarWidth - presetBarGapToWordmark - centred.getWidth();
+    return centred.withX (juce::jmax (afterLogo.getX(), juce::jmin (centred.getX(), leftmostForTheBar)));
+}
 
-    auto free = title.withLeft (juce::jmin (title.getRight(), wordmarkRight + gapToWordmark));
-    const auto bar = free.removeFromRight (width);
-    return bar.withSizeKeepingCentre (bar.getWidth(), juce::jmin (height, bar.getHeight()));
+// Right-aligned in the title area, starting no closer than 16 pixels to the wordmark's box.
+juce::Rectangle<int> layoutPresetBar (juce::Rectangle<int> title, juce::Rectangle<int> wordmark)
+{
+    auto free = title.withLeft (juce::jmin (title.getRight(), wordmark.getRight() + presetBarGapToWordmark));
+    const auto bar = free.removeFromRight (presetBarWidth);
+    return bar.withSizeKeepingCentre (bar.getWidth(), juce::jmin (presetBarHeight, bar.getHeight()));
 }
 
 // Four 22-pixel cells (A, B, undo, redo) with their gaps, ending 6 pixels left of the bar.
@@ -85,6 +93,14 @@ juce::Rectangle<int> headerActionsBeside (juce::Rectangle<int> presetBar)
     return { presetBar.getX() - gap - width, presetBar.getCentreY() - cell / 2, width, cell };
 }
 
+// A module too narrow for its knob and the SYNC switch beside it, or for its LED and the choice
+// beside it, moves the knob or the LED left just far enough (centred while there is room).
+juce::Rectangle<int> makeRoomRightOf (juce::Rectangle<int> centred, int roomNeeded, juce::Rectangle<int> module)
+{
+    const auto leftmost = juce::jmin (centred.getX(), module.getX());
+    return centred.withX (juce::jmax (leftmost, juce::jmin (centred.getX(), module.getRight() - roomNeeded - centred.getWidth())));
+}
+
 void layoutHeader (EditorLayout& layout)
 {
     auto hdr = layout.headerArea.reduced (10, 8);
@@ -92,7 +108,8 @@ void layoutHeader (EditorLayout& layout)
     layout.vuArc = hdr.removeFromRight (96).reduced (2, 2);
     hdr.removeFromRight (10);
     layout.titleArea = hdr;
-    layout.presetBar = layoutPresetBar (layout.titleArea);
+    layout.wordmark = layoutWordmark (layout.titleArea);
+    layout.presetBar = layoutPresetBar (layout.titleArea, layout.wordmark);
     layout.headerActions = headerActionsBeside (layout.presetBar);
 }
 
@@ -110,6 +127,10 @@ void layoutModules (EditorLayout& layout)
     layout.spaceB = layoutSpaceModule (layout.spaceBArea);
     layout.echo = layoutSpaceModule (area); // absorbs the remainder of the division
     layout.gainReductionMeter = gainReductionMeterBeside (layout.dynamics.fader);
+
+    for (auto* module : { &layout.spaceA, &layout.spaceB })
+        module->knob = makeRoomRightOf (module->knob, knobSwitchGap + knobSwitchWidth, module->caption);
+    layout.dynamics.ledButton = makeRoomRightOf (layout.dynamics.ledButton, ledChoiceGap + ledChoiceWidth, layout.dynamics.caption);
 
     layout.spaceAPreDelaySync = switchBesideKnob (layout.spaceA);
     layout.spaceBPreDelaySync = switchBesideKnob (layout.spaceB);

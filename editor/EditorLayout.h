@@ -33,6 +33,9 @@ struct EditorLayout
     // The compressor's gain-reduction bar, in the gap left of the Dynamics fader.
     juce::Rectangle<int> gainReductionMeter;
 
+    // The box the wordmark is drawn into, left-aligned in it, right of the logo's square.
+    juce::Rectangle<int> wordmark;
+
     // In the header's free space, right of the wordmark and clear of the VU arc.
     juce::Rectangle<int> presetBar;
 
@@ -69,5 +72,13 @@ juce::Rectangle<int> choiceBesideLed (const ModuleBounds& module);
 // A thin bar just left of a fader, as tall as the fader's travel (the groove its cap runs in).
 juce::Rectangle<int> gainReductionMeterBeside (juce::Rectangle<int> fader);
 
-// The line of small text along the bottom edge.
+// The line of small text along the bottom edge, and the height of its display face.
 juce::Rectangle<float> footerArea (juce::Rectangle<int> localBounds);
+inline constexpr float footerTextHeight = 13.0f;
+
+// The smallest face the layout holds every text of in its box, in the 100 % layout's pixels: the
+// modules are then 84 wide inside, room for a knob with its SYNC switch beside it, "[ DYNAMICS ]"
+// and "Cathedral"; the shortest faders (the spaces') keep their value box and 70 pixels of travel.
+// The window's corner and the host's resizing stop there; the texts keep their one size.
+inline constexpr int minimumFaceWidth = 960;
+inline constexpr int minimumFaceHeight = 400;

@@ -1,20 +1,30 @@
 // The window's zoom: the face keeps its 100 % layout and is drawn larger, the window grows to fit
-// it (as far as the screen allows), and the choice is kept with the project and for the user.
+// it, stepping down to a zoom that fits the screen, and the choice is kept with the project and
+// for the user.
 
 #include "editor/PluginEditor.h"
 
+#include "editor/EditorLayout.h"
+#include "editor/WindowFit.h"
 #include "editor/ZoomPreference.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/state/WindowZoom.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
 {
-// The largest window the screen it is on can show, in the window's own units: the work area less
-// the host's scale, which the window's units do not include. Nothing when there is no screen.
-std::optional<juce::Rectangle<int>> workAreaFor (const juce::Component& window)
+// The frame a host or the app puts around the window (title bar, borders, a host's own strip of
+// buttons above the plug-in), in the screen's pixels: kept free so all of it stays on the screen.
+constexpr int frameWidth = 16;
+constexpr int frameHeight = 80;
+
+// What the screen the window is on can show of it, in the window's own units: the work area less
+// the frame, divided by the host's scale, which the window's units do not include. Nothing when
+// there is no screen.
+std::optional<juce::Point<int>> roomFor (const juce::Component& window)
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     const auto* display = window.isOnDesktop() || window.isShowing() ? displays.getDisplayForRect (window.getScreenBounds())
@@ -23,7 +33,8 @@ std::optional<juce::Rectangle<int>> workAreaFor (const juce::Component& window)
         return std::nullopt;
 
     const auto hostScale = juce::jmax (0.01f, juce::Component::getApproximateScaleFactorForComponent (&window));
-    return display->userArea.toFloat().transformedBy (juce::AffineTransform::scale (1.0f / hostScale)).toNearestInt();
+    return juce::Point<int> { static_cast<int> (static_cast<float> (display->userArea.getWidth() - frameWidth) / hostScale),
+                              static_cast<int> (static_cast<float> (display->userArea.getHeight() - frameHeight) / hostScale) };
 }
 } // namespace
 
@@ -35,27 +46,32 @@ juce::Rectangle<int> VelbrinLumbraEditor::faceBoundsFor (juce::Rectangle<int> wi
              static_cast<int> (std::ceil (windowBounds.getHeight() / zoom - 1.0e-6)) };
 }
 
+// The window takes the wanted zoom when it fits the screen, else the largest step that does, with
+// the face at its size (never a face squeezed below the size it was): the wanted zoom stays the
+// user's and the project's choice. The corner and the host's resizing stop at the smallest face.
 void VelbrinLumbraEditor::applyZoom (int percent)
 {
-    const auto faceWidth = face.getWidth(), faceHeight = face.getHeight();
-    zoomPercent = windowzoom::nearestStep (percent);
+    wantedZoom = windowzoom::nearestStep (percent);
+    const auto fit = fitWindow (wantedZoom, { face.getWidth(), face.getHeight() }, roomFor (*this));
+    zoomPercent = fit.zoom;
 
-    auto width = faceWidth * zoomPercent / 100;
-    auto height = faceHeight * zoomPercent / 100;
+    const auto window = fit.window();
+    setResizeLimits (minimumFaceWidth * zoomPercent / 100, minimumFaceHeight * zoomPercent / 100,
+                     std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
 
-    // Never larger than the screen: the face then lays out smaller, as after a drag of the corner.
-    if (const auto area = workAreaFor (*this))
-    {
-        width = juce::jmin (width, area->getWidth());
-        height = juce::jmin (height, area->getHeight());
-    }
-
-    if (width == getWidth() && height == getHeight())
+    if (window.x == getWidth() && window.y == getHeight())
         resized();
     else
-        setSize (width, height);
+        setSize (window.x, window.y);
 
     repaint();
+}
+
+// The host's scale changes the room the screen has for the window: the wanted zoom is fitted anew.
+void VelbrinLumbraEditor::setScaleFactor (float newScale)
+{
+    AudioProcessorEditor::setScaleFactor (newScale);
+    applyZoom (wantedZoom);
 }
 
 void VelbrinLumbraEditor::chooseZoom (int percent)
@@ -66,7 +82,7 @@ void VelbrinLumbraEditor::chooseZoom (int percent)
     projectZoomSeen = step;
     zoompreference::save (step);
 
-    if (step != zoomPercent)
+    if (step != zoomPercent || step != wantedZoom)
         applyZoom (step);
 }
 
@@ -78,7 +94,7 @@ void VelbrinLumbraEditor::followProjectZoom()
         return;
 
     projectZoomSeen = projectZoom;
-    if (projectZoom != 0 && projectZoom != zoomPercent)
+    if (projectZoom != 0 && projectZoom != wantedZoom)
         applyZoom (projectZoom);
 }
 

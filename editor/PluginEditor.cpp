@@ -132,6 +132,7 @@ void VelbrinLumbraEditor::resized()
     spaceAArea = layout.spaceAArea;
     spaceBArea = layout.spaceBArea;
     titleArea = layout.titleArea;
+    wordmarkArea = layout.wordmark;
 
     applyLayout (layout);
     // Over the footer's "name version" text, at its left.
@@ -199,7 +200,9 @@ void VelbrinLumbraEditor::paintHeaderArtwork (juce::Graphics& g) const
 
     if (wordmarkImage.isValid())
     {
-        const auto box = r.withSizeKeepingCentre (juce::jmin (200, r.getWidth()), juce::jmax (0, r.getHeight() - 14));
+        // Without the logo the wordmark is centred in the whole title area.
+        const auto box = logoImage.isValid() ? wordmarkArea
+                                             : r.withSizeKeepingCentre (juce::jmin (200, r.getWidth()), juce::jmax (0, r.getHeight() - 14));
         g.drawImage (wordmarkImage, box.toFloat(), juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
     }
 }
@@ -208,7 +211,7 @@ void VelbrinLumbraEditor::paintFooter (juce::Graphics& g) const
 {
     const auto area = footerArea (face.getLocalBounds());
     g.setColour (Palette::textMuted);
-    g.setFont (lookAndFeel.getDisplayFont (13.0f));
+    g.setFont (lookAndFeel.getDisplayFont (footerTextHeight));
     g.drawText (juce::String (JucePlugin_Name) + " " + JucePlugin_VersionString, area,
                 juce::Justification::centredLeft, true);
     g.drawText (JucePlugin_ManufacturerWebsite, area, juce::Justification::centredRight, true);

@@ -65,10 +65,15 @@ public:
     // A right-click on bare faceplate opens the zoom menu.
     void mouseDown (const juce::MouseEvent& event) override;
 
-    // The zoom in force, in percent. chooseZoom is the user's choice: the window takes it, the
-    // project keeps it and new windows open at it.
+    // The zoom in force, in percent. chooseZoom is the user's choice: the window takes it (or, on a
+    // screen too small for it, the largest step that fits), the project keeps it and new windows
+    // open at it.
     int getZoom() const noexcept { return zoomPercent; }
+    int getWantedZoom() const noexcept { return wantedZoom; }
     void chooseZoom (int percent);
+
+    // A host's scale factor: the window is drawn larger, and fits its zoom to the screen anew.
+    void setScaleFactor (float newScale) override;
     void addZoomItems (juce::PopupMenu& menu);
 
     // Holds every control at its 100 % layout; the window is the face times the zoom.
@@ -116,12 +121,14 @@ private:
     // Declared before every control it holds, so it goes last.
     EditorFace face;
     int zoomPercent = 100;
+    int wantedZoom = 100; // the zoom chosen, which a small screen may not have room for
     int projectZoomSeen = 0; // the processor's zoom when last looked at, to follow restores
 
     juce::Image wordmarkImage;
     juce::Image logoImage;
 
     juce::Rectangle<int> headerArea, inputArea, modulesArea, tempoArea, outputArea, spaceAArea, spaceBArea, titleArea;
+    juce::Rectangle<int> wordmarkArea;
 
     // A parameter's control, made from its entry in the parameter table, with its caption if its
     // style has one.

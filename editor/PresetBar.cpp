@@ -27,10 +27,10 @@ PresetBar::PresetBar (VelbrinLumbraProcessor& processorToUse, UserPresetLibrary 
     nameField.setTextToShowWhenEmpty ("preset name", Palette::textMuted);
     nameField.addListener (this);
     addChildComponent (nameField);
-    setTooltip ("Click for the preset menu");
     setTitle ("Preset");
     setWantsKeyboardFocus (true);
     refresh();
+    updateTooltip();
 }
 
 void PresetBar::refresh()
@@ -53,7 +53,25 @@ void PresetBar::setLook (const PresetBarLook& newLook)
     look = newLook;
 
     if (changed)
+    {
+        updateTooltip();
         repaint();
+    }
+}
+
+bool PresetBar::showsWholeName() const
+{
+    const auto* velbri = dynamic_cast<const VelbriLookAndFeel*> (&getLookAndFeel());
+    return velbri == nullptr
+           || velbri->getPresetBarFont (getHeight()).getStringWidthFloat (look.name)
+                  <= static_cast<float> (PresetBarParts::of (getLocalBounds()).nameText().getWidth());
+}
+
+// A name too long for the bar ends in "..." there; its tip gives it whole.
+void PresetBar::updateTooltip()
+{
+    const juce::String menuHint ("Click for the preset menu");
+    setTooltip (showsWholeName() ? menuHint : look.name + "\n" + menuHint);
 }
 
 void PresetBar::showMessage (const juce::String& text)
@@ -247,6 +265,7 @@ void PresetBar::paint (juce::Graphics& g)
 
 void PresetBar::resized()
 {
+    updateTooltip();
     nameField.setBounds (PresetBarParts::of (getLocalBounds()).name.reduced (1));
 }
 

@@ -47,6 +47,9 @@ public:
 
     const PresetBarLook& getLook() const { return look; }
 
+    // Whether the name fits the bar whole; a longer one is cut with "..." and its tip completes it.
+    bool showsWholeName() const;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseUp (const juce::MouseEvent& event) override;
@@ -67,6 +70,7 @@ private:
     bool isUserPreset (const juce::String& name) const;
     void showMessage (const juce::String& text);
     void setLook (const PresetBarLook& newLook);
+    void updateTooltip();
     void closeNameField();
 
     void textEditorReturnKeyPressed (juce::TextEditor&) override;

@@ -41,6 +41,7 @@ public:
 
         getDeviceManager().addChangeListener (this);
         showDeviceState();
+        keepOnScreen();
     }
 
     ~LumbraStandaloneWindow() override { getDeviceManager().removeChangeListener (this); }
@@ -56,6 +57,14 @@ public:
     bool isShowingNoDeviceNotice() const { return notice.isVisible(); }
 
 private:
+    // The whole window, its title bar first, on the screen it opens on: a position saved on a larger
+    // screen, or a window as large as the screen, is moved back onto the work area.
+    void keepOnScreen()
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds()))
+            setTopLeftPosition (getBounds().constrainedWithin (display->userArea).getPosition());
+    }
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override { showDeviceState(); }
 
     void showDeviceState()

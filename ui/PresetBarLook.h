@@ -26,4 +26,7 @@ struct PresetBarParts
         parts.name = bounds;
         return parts;
     }
+
+    // Where the name is written: inside the name part, clear of the edited mark's cell.
+    juce::Rectangle<int> nameText() const { return name.reduced (6, 0).withTrimmedRight (12); }
 };

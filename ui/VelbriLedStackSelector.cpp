@@ -165,7 +165,7 @@ void VelbriLedStackSelector::paint (juce::Graphics& g)
         return;
 
     const auto rowHeight = getHeight() / rowCount;
-    g.setFont (VelbriFontOptions (captionFontHeight).toFont());
+    g.setFont (itemFont());
 
     for (int row = 0; row < rowCount; ++row)
         paintRow (g, row, rowHeight);
@@ -184,6 +184,18 @@ void VelbriLedStackSelector::paintRow (juce::Graphics& g, int row, int rowHeight
                    juce::jmax ((float) rowHeight - 2.0f * margin, 0.0f));
 
     g.setColour (lit ? Palette::textPrimary : Palette::textMuted);
-    g.drawText (items[row], juce::Rectangle<int> (ledBox + 2, rowY, juce::jmax (width - ledBox - 4, 0), rowHeight),
-                juce::Justification::centredLeft, true);
+    g.drawText (items[row], itemTextArea (getLocalBounds(), row, items.size()), juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<int> VelbriLedStackSelector::itemTextArea (juce::Rectangle<int> bounds, int row, int rowCount)
+{
+    const auto rowHeight = rowCount > 0 ? bounds.getHeight() / rowCount : 0;
+    const auto ledBox = juce::jmin (bounds.getWidth(), rowHeight);
+    return { bounds.getX() + ledBox + 2, bounds.getY() + row * rowHeight, juce::jmax (bounds.getWidth() - ledBox - 4, 0),
+             rowHeight };
+}
+
+juce::Font VelbriLedStackSelector::itemFont()
+{
+    return VelbriFontOptions (captionFontHeight).toFont();
 }

@@ -36,6 +36,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // Where a row's caption is written in a selector of the given size, and in which font: the
+    // LED's square at the row's left, the text in the rest.
+    static juce::Rectangle<int> itemTextArea (juce::Rectangle<int> bounds, int row, int rowCount);
+    static juce::Font itemFont();
+
     // Public so that what a screen reader is told can be checked without a window on the desktop.
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 

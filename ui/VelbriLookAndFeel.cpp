@@ -135,9 +135,7 @@ void VelbriLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     const auto ledArea = juce::Rectangle<float> (bounds.getX() + 5.0f, bounds.getY() + 5.0f,
                                                  juce::jmax (side - 10.0f, 0.0f),
                                                  juce::jmax (bounds.getHeight() - 10.0f, 0.0f));
-    const auto captionArea = juce::Rectangle<float> (bounds.getX() + side + 4.0f, bounds.getY(),
-                                                     juce::jmax (bounds.getWidth() - side - 8.0f, 0.0f),
-                                                     bounds.getHeight());
+    const auto captionArea = toggleCaptionArea (button.getLocalBounds());
     const auto ownCaption = button.getButtonText();
     juce::Colour ledColour;
     juce::Colour captionColour;
@@ -159,7 +157,20 @@ void VelbriLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 
     g.setColour (ledColour);
     g.fillEllipse (ledArea);
-    drawToggleCaption (g, caption, captionColour, captionArea, makeFont (displayTypeface, toggleCaptionFontHeight));
+    drawToggleCaption (g, caption, captionColour, captionArea, getToggleCaptionFont());
+}
+
+juce::Rectangle<float> VelbriLookAndFeel::toggleCaptionArea (juce::Rectangle<int> buttonBounds)
+{
+    const auto bounds = buttonBounds.toFloat();
+    const auto side = juce::jmin (bounds.getWidth(), bounds.getHeight());
+    return { bounds.getX() + side + 4.0f, bounds.getY(), juce::jmax (bounds.getWidth() - side - 8.0f, 0.0f),
+             bounds.getHeight() };
+}
+
+juce::Font VelbriLookAndFeel::getToggleCaptionFont() const
+{
+    return makeFont (displayTypeface, toggleCaptionFontHeight);
 }
 
 void VelbriLookAndFeel::drawToggleCaption (juce::Graphics& g, const juce::String& caption, juce::Colour colour,

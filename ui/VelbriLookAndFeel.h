@@ -54,6 +54,13 @@ public:
     // The square at the left of a toggle button that holds its LED: all a pulse needs to redraw.
     static juce::Rectangle<int> toggleLedArea (juce::Rectangle<int> buttonBounds);
 
+    // Where a toggle button's caption is written, right of its LED, and in which font.
+    static juce::Rectangle<float> toggleCaptionArea (juce::Rectangle<int> buttonBounds);
+    juce::Font getToggleCaptionFont() const;
+
+    // The font of the preset bar's name in a bar of the given height.
+    juce::Font getPresetBarFont (int barHeight) const;
+
     // The header's preset bar: a dark display plate with an arrow cell at each end and the preset's
     // name (and edited mark, or a message) in the display face between them.
     void drawPresetBar (juce::Graphics&, juce::Rectangle<int> bounds, const PresetBarLook& look) const;

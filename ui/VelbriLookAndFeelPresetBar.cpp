@@ -43,7 +43,7 @@ void VelbriLookAndFeel::drawPresetBar (juce::Graphics& g, juce::Rectangle<int> b
     drawArrow (g, parts.next, false, look.hoveredPart == nextPart);
 
     const auto text = parts.name.reduced (6, 0);
-    g.setFont (getDisplayFont (juce::jmin (20.0f, static_cast<float> (bounds.getHeight()) - 4.0f)));
+    g.setFont (getPresetBarFont (bounds.getHeight()));
 
     if (look.message.isNotEmpty())
     {
@@ -55,11 +55,16 @@ void VelbriLookAndFeel::drawPresetBar (juce::Graphics& g, juce::Rectangle<int> b
     // The edited mark sits in a cell of its own at the right, so the name never moves under it.
     const auto markCell = text.withLeft (text.getRight() - 10);
     g.setColour (Palette::textPrimary);
-    g.drawText (look.name, text.withTrimmedRight (12), juce::Justification::centred, true);
+    g.drawText (look.name, PresetBarParts::of (bounds).nameText(), juce::Justification::centred, true);
 
     if (look.edited)
     {
         g.setColour (Palette::accentGlow);
         g.drawText ("*", markCell, juce::Justification::centred, false);
     }
+}
+
+juce::Font VelbriLookAndFeel::getPresetBarFont (int barHeight) const
+{
+    return getDisplayFont (juce::jmin (20.0f, static_cast<float> (barHeight) - 4.0f));
 }
