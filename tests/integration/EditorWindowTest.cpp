@@ -154,20 +154,23 @@ TEST (EditorWindow, AtTwiceTheSizeByZoomOrByTheHostsScaleTheWindowIsWholeAndShar
     }
 }
 
-// On a screen too small for the zoom the window stops at the screen's size and lays the face out
-// for the room there is, as after a drag of its corner: nothing is cut off.
-TEST (EditorWindow, AZoomLargerThanTheScreenStopsAtTheScreen)
+// On a screen too small for the zoom the window opens at the largest step that fits it, frame
+// included: 200 % asks for 2360 x 1120, a 1600 x 1000 screen takes 125 %, 1475 x 700, the face of
+// 1180 x 560 drawn larger, as the editor paints itself at 125 % (nothing laid out for less room).
+TEST (EditorWindow, AZoomTooLargeForTheScreenOpensAtTheLargestStepThatFits)
 {
-    const auto snapshot = takeSnapshot ({ "--zoom", "200" }, "1600x1024");
+    const auto snapshot = takeSnapshot ({ "--zoom", "200" }, "1600x1000");
     ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-    EXPECT_LE (snapshot.image.getWidth(), 1600);
-    EXPECT_LE (snapshot.image.getHeight(), 1024);
-    EXPECT_GT (snapshot.image.getWidth(), 1180);
+    ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (1475, 700));
 
-    const auto face = snapshot.image.getBounds() / 2;
-    EXPECT_LT (differencesOutsideBypass (snapshot.image, paintInProcess (face.getWidth() * 2, face.getHeight() * 2, 200),
-                                         std::nullopt, 2),
-               snapshot.image.getWidth() * snapshot.image.getHeight() / 1000);
+    // The bypass switch pulses with the clock: left out, it is the header's right end at 125 %.
+    const auto painted = paintInProcess (1475, 700, 125);
+    const auto bypass = computeEditorLayout ({ 1180, 560 }).bypassButton.toFloat() * 1.25f;
+    const juce::Rectangle<int> window (1475, 700);
+    const auto differing = differencesOutsideBypass (snapshot.image, painted, window.withRight (static_cast<int> (bypass.getX()) - 2))
+                           + differencesOutsideBypass (snapshot.image, painted, window.withLeft (static_cast<int> (bypass.getX()) - 2)
+                                                                                    .withTop (static_cast<int> (bypass.getBottom()) + 2));
+    EXPECT_LT (differing, 1475 * 700 / 1000);
 }
 
 TEST (EditorWindow, ShowsTheTooltipOfTheControlThePointerRestsOn)

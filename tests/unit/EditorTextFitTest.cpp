@@ -267,3 +267,43 @@ TEST_F (EditorTextFit, EveryTextFitsItsBoxAtEverySizeAndZoomTheWindowAllows)
         EXPECT_TRUE (problems.isEmpty()) << "face " << face.toString() << "\n" << problems.joinIntoString ("\n");
     }
 }
+
+// A user's preset name of 40 characters (wider than the bar at the window's smallest size and at
+// 200 %): cut with "..." only after a readable start of at least 20 characters, and the bar's tip
+// gives it whole. The longest factory name is shown whole with the plain tip.
+TEST_F (EditorTextFit, ALongUserPresetNameShowsAReadableStartAndItsTipGivesItWhole)
+{
+    const juce::String userName ("Mix Bus Glue for the Late Night Sessions");
+    ASSERT_EQ (userName.length(), 40);
+
+    for (const auto zoom : { 100, 200 })
+    {
+        SCOPED_TRACE (zoom);
+        OpenEditor open;
+        open.editor->chooseZoom (zoom);
+        open.editor->setBoundsConstrained (open.editor->getBounds().withSize (1, 1));
+        auto& bar = open.get<PresetBar> ("presetBar");
+
+        open.processor.presetSession.markLoaded ({ "Backing Vocal Wash", {} });
+        bar.refresh();
+        EXPECT_TRUE (bar.showsWholeName());
+        EXPECT_EQ (bar.getTooltip(), "Click for the preset menu");
+
+        open.processor.presetSession.markLoaded ({ userName, {} });
+        bar.refresh();
+        EXPECT_FALSE (bar.showsWholeName());
+        EXPECT_EQ (bar.getTooltip(), userName + "\nClick for the preset menu");
+
+        // What the bar draws: the name cut to its text area, as drawText cuts it.
+        const auto area = PresetBarParts::of (bar.getLocalBounds()).nameText();
+        juce::GlyphArrangement shown;
+        shown.addCurtailedLineOfText (lookOf (*open.editor).getPresetBarFont (bar.getHeight()), userName, 0.0f, 0.0f,
+                                      static_cast<float> (area.getWidth()), true);
+        juce::String drawn;
+        for (int i = 0; i < shown.getNumGlyphs(); ++i)
+            drawn += juce::String::charToString (shown.getGlyph (i).getCharacter());
+        EXPECT_TRUE (drawn.endsWith ("...")) << drawn;
+        EXPECT_TRUE (userName.startsWith (drawn.dropLastCharacters (3).trimEnd())) << drawn;
+        EXPECT_GE (drawn.dropLastCharacters (3).length(), 20) << drawn;
+    }
+}

@@ -2,6 +2,7 @@
 // chosen from the keyboard and the menus, and kept for the user and with the project.
 
 #include "editor/EditorLayout.h"
+#include "editor/WindowFit.h"
 #include "editor/ZoomPreference.h"
 #include "plugin/state/WindowZoom.h"
 #include "tests/support/EditorProbe.h"
@@ -74,6 +75,43 @@ TEST (WindowZoomSteps, ASavedZoomIsItsNearestStepOrNothing)
 
     for (const auto& [saved, expected] : cases)
         EXPECT_EQ (windowzoom::fromSaved (saved), expected) << "\"" << saved << "\"";
+}
+
+// What a screen leaves for the window (its work area less 16 x 80 for the frame, divided by the
+// host's scale), and the zoom and face the window then takes: the largest step at or below the
+// wanted one whose window fits, the face as it was; when not even 100 % fits, a smaller face, never
+// below the smallest.
+TEST (WindowFitting, TheLargestStepThatFitsOrASmallerFaceNeverBelowTheSmallest)
+{
+    struct Case
+    {
+        const char* what;
+        int wanted;
+        juce::Point<int> face;
+        std::optional<juce::Point<int>> room;
+        int zoom;
+        juce::Point<int> window;
+    };
+    const Case cases[] = {
+        { "200 % on 1600 x 1000", 200, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
+        { "175 % on 1600 x 1000", 175, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
+        { "200 % on 2560 x 1440", 200, { 1180, 560 }, juce::Point<int> { 2544, 1360 }, 200, { 2360, 1120 } },
+        { "200 % on 1920 x 1080", 200, { 1180, 560 }, juce::Point<int> { 1904, 1000 }, 150, { 1770, 840 } },
+        { "125 % on 1600 x 1000", 125, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
+        { "a larger face at 200 % on 2560 x 1440", 200, { 1400, 700 }, juce::Point<int> { 2544, 1360 }, 175, { 2450, 1225 } },
+        { "100 % at host scale 1.5 on 1600 x 1000", 100, { 1180, 560 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 560 } },
+        { "200 % at host scale 1.5 on 1600 x 1000", 200, { 1180, 560 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 560 } },
+        { "a screen smaller than the smallest face", 150, { 1180, 560 }, juce::Point<int> { 784, 352 }, 100, { 960, 400 } },
+        { "no screen known", 200, { 1180, 560 }, std::nullopt, 200, { 2360, 1120 } },
+        { "a face below the smallest", 100, { 300, 200 }, std::nullopt, 100, { 960, 400 } },
+    };
+
+    for (const auto& [what, wanted, face, room, zoom, window] : cases)
+    {
+        const auto fit = fitWindow (wanted, face, room);
+        EXPECT_EQ (fit.zoom, zoom) << what;
+        EXPECT_EQ (fit.window(), window) << what;
+    }
 }
 
 TEST_F (EditorZoom, AtEveryZoomEveryControlIsItsBoundsAtHundredTimesTheZoom)
