@@ -277,14 +277,14 @@ bool comboTextFits (juce::ComboBox& box)
 }
 } // namespace
 
-// From the size the window opens at to well beyond the larger size it is tested at, each added
+// From the smallest size the window allows to well beyond the larger size it is tested at, each added
 // control stays in its own column, covers no other control, and is large enough to read: the LED
 // and the whole caption inside a switch, every choice's text inside the box.
 TEST (EditorLayout, TheStageOptionsStayInTheirColumnsClearOfEverythingAndReadableAtEverySize)
 {
     OpenEditor open;
-    for (const auto& size : { Rect (0, 0, 1180, 560), Rect (0, 0, 1290, 630), Rect (0, 0, 1400, 700),
-                              Rect (0, 0, 1920, 1080) })
+    for (const auto& size : { Rect (0, 0, minimumFaceWidth, minimumFaceHeight), Rect (0, 0, 1000, 700),
+                              Rect (0, 0, 1180, 560), Rect (0, 0, 1290, 630), Rect (0, 0, 1400, 700), Rect (0, 0, 1920, 1080) })
     {
         SCOPED_TRACE (size.toString());
         open.editor->setSize (size.getWidth(), size.getHeight());
