@@ -102,8 +102,14 @@ void VelbrinLumbraEditor::addZoomItems (juce::PopupMenu& menu)
 {
     juce::Component::SafePointer<VelbrinLumbraEditor> safeThis (this);
 
+    // A step the screen has no room for says so; chosen, it is kept, and the window takes the
+    // largest step that fits.
+    const auto room = roomFor (*this);
+    const juce::Point<int> faceSize { face.getWidth(), face.getHeight() };
+
     for (const auto step : windowzoom::steps)
-        menu.addItem (juce::String (step) + " %", true, step == zoomPercent,
+        menu.addItem (juce::String (step) + " %" + (fitWindow (step, faceSize, room).zoom < step ? " (too large for this screen)" : ""),
+                      true, step == zoomPercent,
                       [safeThis, step]
                       {
                           if (safeThis != nullptr)
