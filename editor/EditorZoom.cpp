@@ -47,8 +47,9 @@ juce::Rectangle<int> VelbrinLumbraEditor::faceBoundsFor (juce::Rectangle<int> wi
 }
 
 // The window takes the wanted zoom when it fits the screen, else the largest step that does, with
-// the face at its size (never a face squeezed below the size it was): the wanted zoom stays the
-// user's and the project's choice. The corner and the host's resizing stop at the smallest face.
+// the face at its size (smaller only when not even 100 % fits, and never below the smallest): the
+// wanted zoom stays the user's and the project's choice. The corner and the host's resizing stop
+// at the smallest face times the zoom.
 void VelbrinLumbraEditor::applyZoom (int percent)
 {
     wantedZoom = windowzoom::nearestStep (percent);
