@@ -3,8 +3,9 @@
 #   scripts/make-pictures.sh [BUILD_DIR]        (default: build; configured in Release if new)
 # It builds the plug-in and lumbra-render, measures the strip's curves through the built plug-in
 # into docs/curves/*.csv (the CTest test PictureCurves compares them with a fresh measurement), takes
-# the window snapshots docs/editor.png and docs/editor-200.png on a virtual X display, and draws
-# docs/pictures/*.png from them with matplotlib. About a minute after a warm build.
+# the window snapshots (docs/editor.png, docs/editor-200.png, the smallest window and 200 % on a
+# small screen) on a virtual X display, and draws docs/pictures/*.png from them with matplotlib.
+# About a minute after a warm build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,11 @@ xvfb-run -a -s "-screen 0 1600x1024x24" "$render" snapshot --out docs/editor.png
     "${snapshot_settings[@]}" --click 561,45 --click 537,45
 xvfb-run -a -s "-screen 0 2560x1440x24" "$render" snapshot --out docs/editor-200.png --zoom 200 \
     "${snapshot_settings[@]}" --click 1122,90 --click 1074,90
+# The smallest window, and 200 % asked for on a screen too small for it (it opens at 125 %).
+xvfb-run -a -s "-screen 0 1600x1000x24" "$render" snapshot --out docs/pictures/window-smallest.png \
+    --width 960 --height 400 --tone -6 --preset "Backing Vocal Wash"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$render" snapshot --out docs/pictures/window-200-on-small-screen.png \
+    --zoom 200 --tone -6 --preset "Backing Vocal Wash"
 
 layout="$(mktemp --suffix=.csv)"
 trap 'rm -f "$layout"' EXIT
