@@ -192,24 +192,41 @@ TEST (EditorLayout, At300x200TheSideColumnsOverlapAndTheModulesAreEmpty)
     for (const auto* knob : knobs)
         EXPECT_EQ (open.get<juce::Slider> (knob).getBounds().withPosition (0, 0), Rect (0, 0, 46, 46)) << knob;
 
+    // Squeezed, nothing is pushed out of the window: every child is empty or inside it.
     for (const auto* name : editorprobe::stackingOrder)
     {
         const auto bounds = editorprobe::child (*open.editor, name).getBounds();
-        EXPECT_GE (bounds.getWidth(), 0) << name;
-        EXPECT_GE (bounds.getHeight(), 0) << name;
+        EXPECT_TRUE (bounds.isEmpty() || open.editor->getLocalBounds().contains (bounds)) << name << " " << bounds.toString();
     }
 }
 
+// Down to a single pixel a host may ask for, the window paints its face: painted over black and over
+// white, the pixels that differ are the ones left unpainted, and only the face's rounded corners
+// may be (at 1180 x 560 some 800 pixels; a paint that gave up would leave them all).
 TEST (EditorLayout, PaintsAtAnySizeTheHostAsksFor)
 {
     OpenEditor open;
     for (const auto& size : { Rect (0, 0, 1180, 560), Rect (0, 0, 1400, 700), Rect (0, 0, 300, 200),
                               Rect (0, 0, 40, 30), Rect (0, 0, 1, 1) })
     {
+        SCOPED_TRACE (size.toString());
         open.editor->setSize (size.getWidth(), size.getHeight());
-        juce::Image image (juce::Image::RGB, size.getWidth(), size.getHeight(), true);
-        juce::Graphics g (image);
-        open.editor->paintEntireComponent (g, false);
+        auto paintedOver = [&] (juce::Colour ground)
+        {
+            juce::Image image (juce::Image::RGB, size.getWidth(), size.getHeight(), false);
+            image.clear (image.getBounds(), ground);
+            juce::Graphics g (image);
+            open.editor->paintEntireComponent (g, false);
+            return image;
+        };
+        const auto overBlack = paintedOver (juce::Colours::black);
+        const auto overWhite = paintedOver (juce::Colours::white);
+
+        int unpainted = 0;
+        for (int y = 0; y < size.getHeight(); ++y)
+            for (int x = 0; x < size.getWidth(); ++x)
+                unpainted += overBlack.getPixelAt (x, y) != overWhite.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_LE (unpainted, size.getWidth() * size.getHeight() / 4);
     }
 }
 
@@ -343,9 +360,6 @@ TEST (EditorLayout, BelowTheOpeningSizeTheStageOptionsShrinkInsideTheirColumns)
             { layout.oversample, columnOf (layout.dynamics) },
         };
         for (const auto& [bounds, column] : placed)
-        {
-            EXPECT_GE (bounds.getWidth(), 0);
             EXPECT_TRUE (bounds.isEmpty() || column.contains (bounds)) << bounds.toString();
-        }
     }
 }

@@ -77,7 +77,6 @@ TEST (PresetBarLayout, SitsBetweenTheWordmarkAndTheVuArcAtEverySize)
     for (const auto& size : { Rect (0, 0, 700, 300), Rect (0, 0, 300, 200), Rect (0, 0, 10, 10) })
     {
         const auto small = computeEditorLayout (size);
-        EXPECT_GE (small.presetBar.getWidth(), 0);
         EXPECT_TRUE (small.presetBar.isEmpty() || small.titleArea.contains (small.presetBar)) << size.toString();
     }
 }
