@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -90,14 +91,15 @@ TEST (VelbriLadderMeter, ShortLadderKeepsOnePixelSegmentsAndClipsTheTop)
     EXPECT_EQ (image.getPixelAt (8, 0), black);
 }
 
-TEST (VelbriLadderMeter, KeepsTheLevelItWasGivenAndStartsDark)
+// A fresh meter, and one far below its range, show every segment unlit.
+TEST (VelbriLadderMeter, StartsDarkAndStaysDarkFarBelowItsRange)
 {
-    VelbriLadderMeter meter;
-    EXPECT_FLOAT_EQ (meter.getLevelDb(), -100.0f);
-    meter.setLevelDb (12.5f);
-    EXPECT_FLOAT_EQ (meter.getLevelDb(), 12.5f);
-    meter.setLevelDb (-300.0f);
-    EXPECT_FLOAT_EQ (meter.getLevelDb(), -300.0f);
+    VelbriLadderMeter fresh;
+    fresh.setSize (16, 95);
+    const auto images = { paintprobe::paint (fresh, juce::Colours::white), paintLadder (-300.0f, 95) };
+    for (const auto& image : images)
+        for (int segment = 0; segment < 16; ++segment)
+            EXPECT_LE (distance (image.getPixelAt (8, segmentTop (95, 5, segment)), unlitSegment), 2) << segment;
 }
 
 namespace
@@ -244,10 +246,26 @@ TEST (VelbriVuArc, TallNarrowArcKeepsItsPivotLow)
         EXPECT_EQ (image.getPixelAt (30, y), juce::Colour (0xff030304)) << "empty face above the arc, row " << y;
 }
 
-TEST (VelbriVuArc, KeepsTheLevelItWasGivenAndStartsAtTheFloor)
+// A fresh arc draws its needle where the floor level puts it, not where a signal would.
+TEST (VelbriVuArc, StartsAtTheFloor)
 {
-    VelbriVuArc arc;
-    EXPECT_FLOAT_EQ (arc.getLevelDb(), -100.0f);
-    arc.setLevelDb (9.0f);
-    EXPECT_FLOAT_EQ (arc.getLevelDb(), 9.0f);
+    auto painted = [] (std::optional<float> levelDb)
+    {
+        VelbriVuArc arc;
+        arc.setSize (arcWidth, arcHeight);
+        if (levelDb.has_value())
+            arc.setLevelDb (*levelDb);
+        return paintprobe::paint (arc, juce::Colours::black);
+    };
+
+    const auto fresh = painted (std::nullopt), atFloor = painted (-100.0f), atZero = painted (0.0f);
+    int differFromFloor = 0, differFromZero = 0;
+    for (int y = 0; y < arcHeight; ++y)
+        for (int x = 0; x < arcWidth; ++x)
+        {
+            differFromFloor += fresh.getPixelAt (x, y) != atFloor.getPixelAt (x, y) ? 1 : 0;
+            differFromZero += fresh.getPixelAt (x, y) != atZero.getPixelAt (x, y) ? 1 : 0;
+        }
+    EXPECT_EQ (differFromFloor, 0);
+    EXPECT_GT (differFromZero, 50) << "the needle at 0 dB is drawn elsewhere";
 }
