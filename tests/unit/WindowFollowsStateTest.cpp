@@ -60,6 +60,23 @@ void expectTheWindowShowsTheStrip (OpenEditor& open)
     EXPECT_EQ (actions.slotAButton.getToggleState(), open.processor.abCompare.activeSlot() == 0);
 }
 
+// What the window shows, read from the strip: every parameter, the tempo settings and the slot.
+std::vector<float> stripShown (OpenEditor& open)
+{
+    std::vector<float> shown;
+    for (const auto& [name, id] : sliders)
+        shown.push_back (open.raw (id));
+    for (const auto& [name, id] : switches)
+        shown.push_back (open.raw (id));
+    for (const auto& [name, id] : selectors)
+        shown.push_back (open.raw (id));
+    shown.push_back (open.raw (ParamIDs::compOversample));
+    shown.push_back (open.processor.hostSyncEnabled.load() ? 1.0f : 0.0f);
+    shown.push_back (open.processor.manualBpm.load());
+    shown.push_back (static_cast<float> (open.processor.abCompare.activeSlot()));
+    return shown;
+}
+
 // A sound far from the defaults, with the tempo settings changed too.
 juce::MemoryBlock anotherProject()
 {
@@ -116,7 +133,10 @@ TEST (WindowFollowsState, EveryControlShowsTheStripAfterEachKindOfChange)
     for (const auto& change : changes)
     {
         SCOPED_TRACE (change.name);
+        const auto before = stripShown (open);
         change.make (open);
+        // Each change moves something the window shows, or following it would prove nothing.
+        EXPECT_NE (stripShown (open), before);
         expectTheWindowShowsTheStrip (open);
     }
 }
