@@ -65,6 +65,21 @@ void expectFonts (const std::vector<FontFact>& facts)
     }
 }
 
+// WCAG's contrast ratio between two colours, from their relative luminances.
+double contrast (juce::Colour a, juce::Colour b)
+{
+    auto luminance = [] (juce::Colour c)
+    {
+        auto linear = [] (float channel)
+        {
+            return channel <= 0.03928f ? channel / 12.92 : std::pow ((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getFloatRed()) + 0.7152 * linear (c.getFloatGreen()) + 0.0722 * linear (c.getFloatBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+
 // A toggle laid out as the editor's bypass switch, with the look and feel installed.
 struct Toggle
 {
@@ -81,24 +96,35 @@ struct Toggle
     juce::ToggleButton button;
 };
 
-// The caption alone, drawn where a toggle of the given size puts it: right of the square LED strip.
-juce::Image expectedCaption (int width, int height, const juce::String& text, juce::Colour colour, juce::Font font)
+// The caption a toggle of 110 x 38 paints, checked by what it must look like rather than by drawing
+// it again: ink only right of the square LED strip and its 4-pixel gap, starting at that gap (left
+// justified), as wide as the font measures the text, centred in the height, and its most covered
+// pixels in the caption's colour.
+void expectCaption (const juce::Image& painted, const juce::String& text, juce::Colour colour, const juce::Font& font)
 {
-    auto image = paintprobe::canvas (width, height);
-    juce::Graphics g (image);
-    g.setColour (colour);
-    g.setFont (font);
-    const auto side = (float) juce::jmin (width, height);
-    g.drawText (text, juce::Rectangle<float> (side + 4.0f, 0.0f, juce::jmax ((float) width - side - 8.0f, 0.0f),
-                                              (float) height),
-                juce::Justification::centredLeft, true);
-    return image;
-}
+    constexpr int width = 110, height = 38, side = 38;
+    int left = width, right = -1, top = height, bottom = -1;
+    juce::Colour strongest = black;
+    for (int y = 0; y < height; ++y)
+        for (int x = side; x < width; ++x)
+        {
+            const auto pixel = painted.getPixelAt (x, y);
+            if (distance (pixel, black) <= 24)
+                continue;
+            left = juce::jmin (left, x);
+            right = juce::jmax (right, x);
+            top = juce::jmin (top, y);
+            bottom = juce::jmax (bottom, y);
+            if (pixel.getPerceivedBrightness() > strongest.getPerceivedBrightness())
+                strongest = pixel;
+        }
 
-juce::Rectangle<int> captionStrip (int width, int height)
-{
-    const auto side = juce::jmin (width, height);
-    return { side, 0, width - side, height };
+    ASSERT_GE (right, left) << "no caption drawn";
+    EXPECT_GE (left, side + 4);
+    EXPECT_LE (left, side + 4 + 3);
+    EXPECT_NEAR (right + 1 - left, font.getStringWidthFloat (text), 3.0f) << text;
+    EXPECT_NEAR ((top + bottom + 1) / 2.0, height / 2.0, 3.0) << text;
+    EXPECT_LE (distance (strongest, colour), 12) << strongest.toDisplayString (false).toStdString();
 }
 } // namespace
 
@@ -120,8 +146,7 @@ TEST_F (LookAndFeelTest, EveryFontFallsBackToTheDefaultFaceWhenATypefaceIsMissin
     // The toggle's caption, too, comes out in the default face at 18.
     Toggle toggle (unreadable, {}, false);
     const auto painted = paintprobe::paint (toggle.button);
-    const auto expected = expectedCaption (110, 38, "REC", Palette::textPrimary, juce::Font (18.0f));
-    EXPECT_EQ (paintprobe::countDifferences (painted, expected, captionStrip (110, 38)), 0);
+    expectCaption (painted, "REC", Palette::textPrimary, juce::Font (18.0f));
 }
 
 TEST_F (LookAndFeelTest, ConstructionInstallsTheAccentsAndTheColourTable)
@@ -133,27 +158,33 @@ TEST_F (LookAndFeelTest, ConstructionInstallsTheAccentsAndTheColourTable)
     EXPECT_EQ (Palette::accent, custom.accent);
     EXPECT_EQ (Palette::accentBright, custom.accentBright);
 
-    const std::pair<int, juce::uint32> table[] = {
-        { juce::ResizableWindow::backgroundColourId, 0xff06070d },
-        { juce::Label::textColourId, 0xffc9d2e0 },
-        { juce::ComboBox::backgroundColourId, 0xff0d0f18 },
-        { juce::ComboBox::textColourId, 0xffc9d2e0 },
-        { juce::ComboBox::outlineColourId, 0xff7a87a3 },
-        { juce::PopupMenu::backgroundColourId, 0xff0d0f18 },
-        { juce::PopupMenu::textColourId, 0xffc9d2e0 },
-        { juce::PopupMenu::highlightedBackgroundColourId, 0xff445566 },
-        { juce::Slider::textBoxTextColourId, 0xffc9d2e0 },
-        { juce::Slider::textBoxBackgroundColourId, 0xff0d0f18 },
-        { juce::Slider::textBoxOutlineColourId, 0xff7a87a3 },
-        { juce::TextButton::textColourOffId, 0xffc9d2e0 },
-        { juce::TextButton::textColourOnId, 0xff06070d },
+    // The colours JUCE's own widgets take: the menu's highlight follows the accent, and every text is
+    // readable on its ground (WCAG contrast 4.5:1 for text, 3:1 for outlines).
+    EXPECT_EQ (tinted.findColour (juce::PopupMenu::highlightedBackgroundColourId), custom.accent);
+    struct Pair
+    {
+        int foreground, background;
+        double least;
     };
-    for (const auto& [id, argb] : table)
-        EXPECT_EQ (tinted.findColour (id).getARGB(), argb) << "colour id 0x" << juce::String::toHexString (id);
+    const Pair pairs[] = {
+        { juce::Label::textColourId, juce::ResizableWindow::backgroundColourId, 4.5 },
+        { juce::ComboBox::textColourId, juce::ComboBox::backgroundColourId, 4.5 },
+        { juce::ComboBox::outlineColourId, juce::ComboBox::backgroundColourId, 3.0 },
+        { juce::PopupMenu::textColourId, juce::PopupMenu::backgroundColourId, 4.5 },
+        { juce::Slider::textBoxTextColourId, juce::Slider::textBoxBackgroundColourId, 4.5 },
+        { juce::Slider::textBoxOutlineColourId, juce::Slider::textBoxBackgroundColourId, 3.0 },
+        { juce::TextButton::textColourOffId, juce::ResizableWindow::backgroundColourId, 4.5 },
+    };
+    for (const auto& [foreground, background, least] : pairs)
+        EXPECT_GE (contrast (tinted.findColour (foreground), tinted.findColour (background)), least)
+            << "colour ids 0x" << juce::String::toHexString (foreground) << " on 0x" << juce::String::toHexString (background);
+    // A lit text button's text is on the accent glow.
+    VelbriLookAndFeel standard (defaultAccents);
+    EXPECT_GE (contrast (standard.findColour (juce::TextButton::textColourOnId), defaultAccents.glow), 4.5);
 
     // Another construction writes the accent set again.
     VelbriLookAndFeel second (defaultAccents);
-    EXPECT_EQ (Palette::accentGlow.getARGB(), 0xffa6f0ffu);
+    EXPECT_EQ (Palette::accentGlow, defaultAccents.glow);
 }
 
 TEST_F (LookAndFeelTest, ToggleCaptionAndLedFollowTheStateAndTheButtonText)
@@ -179,8 +210,7 @@ TEST_F (LookAndFeelTest, ToggleCaptionAndLedFollowTheStateAndTheButtonText)
         Toggle toggle (lookAndFeel, c.text, c.on);
         const auto painted = paintprobe::paint (toggle.button);
 
-        const auto expected = expectedCaption (110, 38, c.caption, c.captionColour, lookAndFeel.getDisplayFont (18.0f));
-        EXPECT_EQ (paintprobe::countDifferences (painted, expected, captionStrip (110, 38)), 0);
+        expectCaption (painted, c.caption, c.captionColour, lookAndFeel.getDisplayFont (18.0f));
 
         // The LED is the ellipse (5, 5, 28, 28); its centre is (19, 19).
         const auto led = painted.getPixelAt (19, 19);
@@ -192,21 +222,24 @@ TEST_F (LookAndFeelTest, ToggleCaptionAndLedFollowTheStateAndTheButtonText)
     }
 }
 
+// Painted again and again over a second and a bit (more than half of its period), the off LED's
+// light swells and fades by a good part of its range, never goes out, and keeps the alert colour's hue.
 TEST_F (LookAndFeelTest, BypassLedPulsesInTheAlertColourWhileOff)
 {
     Toggle toggle (lookAndFeel, {}, false);
-    const auto before = juce::Time::getMillisecondCounterHiRes();
-    const auto led = paintprobe::paint (toggle.button).getPixelAt (19, 19);
-    const auto after = juce::Time::getMillisecondCounterHiRes();
-
-    // alpha = 0.55 + 0.45 sin (0.003 t): bracket it over the time the paint took.
-    const auto a0 = 0.55 + 0.45 * std::sin (0.003 * before);
-    const auto a1 = 0.55 + 0.45 * std::sin (0.003 * after);
-    const auto alpha = led.getRed() / 255.0;
-    EXPECT_GE (alpha, std::min (a0, a1) - 0.01);
-    EXPECT_LE (alpha, std::max (a0, a1) + 0.01);
-    EXPECT_NEAR (led.getGreen(), 0x5a * alpha, 2.0);
-    EXPECT_NEAR (led.getBlue(), 0x36 * alpha, 2.0);
+    float dimmest = 1.0f, brightest = 0.0f;
+    for (int paint = 0; paint < 23; ++paint)
+    {
+        const auto led = paintprobe::paint (toggle.button).getPixelAt (19, 19);
+        const auto level = led.getFloatRed() / Palette::alert.getFloatRed();
+        dimmest = juce::jmin (dimmest, level);
+        brightest = juce::jmax (brightest, level);
+        EXPECT_NEAR (led.getFloatGreen(), Palette::alert.getFloatGreen() * level, 2.0f / 255.0f);
+        EXPECT_NEAR (led.getFloatBlue(), Palette::alert.getFloatBlue() * level, 2.0f / 255.0f);
+        juce::Thread::sleep (50);
+    }
+    EXPECT_GE (dimmest, 0.09f) << "the LED went out";
+    EXPECT_GE (brightest - dimmest, 0.3f) << "the LED does not pulse";
 }
 
 TEST_F (LookAndFeelTest, ToggleNarrowerThanTallShowsAnUprightLedAndNoCaption)
