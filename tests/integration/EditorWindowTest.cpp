@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -213,108 +214,86 @@ TEST (EditorWindow, ShowsTheCompressorsGainReductionBesideTheDynamicsFader)
     EXPECT_GT (paintprobe::distance (quiet.image.getPixelAt (bar.getCentreX(), bar.getY() + 4), Palette::alert), 64);
 }
 
-// What a host records when the user edits in the module's own window: the host counts what reaches
-// it as VST3 beginEdit, performEdit and endEdit. A click on a new row of the Low selector is one
-// gesture; the preset bar's next arrow (from no preset: the first of the factory bank) is one
-// gesture per sound parameter, one after the other, and nothing for bypass.
-TEST (EditorWindow, ASelectorClickAndAPresetLoadReachTheHostAsBeginPerformEnd)
+namespace
+{
+// One edit in the module's own window: what the user does, the parameters whose begin, perform and
+// end reach the host (the host counts VST3 beginEdit, performEdit and endEdit), in order, and what
+// else the screen must show afterwards.
+struct GestureCase
+{
+    const char* what;
+    juce::StringArray actions;
+    juce::StringArray parameters;
+    std::function<void (const Snapshot&)> check {};
+};
+
+std::vector<GestureCase> gestureCases()
 {
     const auto layout = computeEditorLayout ({ 0, 0, 1180, 560 });
-    const auto airCutRow = layout.low.selector.getPosition() + juce::Point<int> (60, 40);
-    const auto nextArrow = juce::Point<int> (layout.presetBar.getRight() - 12, layout.presetBar.getCentreY());
-
-    const auto snapshot = takeSnapshot ({ "--click", argumentOf (airCutRow), "--click", argumentOf (nextArrow) });
-    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-
-    VelbrinLumbraProcessor reference;
-    const auto gestureOf = [&] (const juce::String& id)
-    {
-        const auto name = reference.parameters.getParameter (id)->getName (64);
-        return juce::StringArray { "begin " + name, "perform " + name, "end " + name };
-    };
-
-    auto expected = gestureOf (ParamIDs::lowMode);
-    for (const auto& id : soundParameterIds())
-        expected.addArray (gestureOf (id));
-
-    EXPECT_EQ (editsIn (snapshot.output), expected) << snapshot.output;
-}
-
-// A click on each pre-delay's SYNC switch, as a user clicks in the module's own window, reaches the
-// host as one gesture each, under the parameter's name.
-TEST (EditorWindow, ASyncSwitchClickReachesTheHostAsBeginPerformEnd)
-{
-    const auto layout = computeEditorLayout ({ 0, 0, 1180, 560 });
-    const auto snapshot = takeSnapshot ({ "--click", argumentOf (layout.spaceAPreDelaySync.getCentre()), "--click",
-                                          argumentOf (layout.spaceBPreDelaySync.getCentre()) });
-    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-
-    juce::StringArray expected;
-    for (const auto* name : { "Space A Pre-Delay Sync", "Space B Pre-Delay Sync" })
-        expected.addArray ({ juce::String ("begin ") + name, juce::String ("perform ") + name, juce::String ("end ") + name });
-
-    EXPECT_EQ (editsIn (snapshot.output), expected) << snapshot.output;
-}
-
-// The Oversample box opens its menu below itself on a click: the menu's border and its heading
-// take 34 pixels, then each choice a row as tall as the box's text (16). A click on the third row
-// picks 4x: one gesture, and the box then shows it.
-TEST (EditorWindow, PickingFromTheOversampleMenuReachesTheHostAsBeginPerformEnd)
-{
-    const auto box = computeEditorLayout ({ 0, 0, 1180, 560 }).oversample;
-    const auto fourX = juce::Point<int> (box.getCentreX(), box.getBottom() + 34 + 2 * 16 + 8);
-    const auto snapshot = takeSnapshot ({ "--click", argumentOf (box.getCentre()), "--click", argumentOf (fourX) });
-    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-
-    EXPECT_EQ (editsIn (snapshot.output), juce::StringArray ({ "begin Oversample", "perform Oversample", "end Oversample" }))
-        << snapshot.output;
-
-    VelbrinLumbraProcessor processor;
-    processor.parameters.getParameter (ParamIDs::compOversample)->setValueNotifyingHost (1.0f);
-    std::unique_ptr<VelbrinLumbraEditor> editor (dynamic_cast<VelbrinLumbraEditor*> (processor.createEditorIfNeeded()));
-    editor->timerCallback();
-    EXPECT_EQ (differencesOutsideBypass (snapshot.image, paintprobe::paint (*editor), box), 0)
-        << "the window shows 4x as the editor paints it";
-}
-
-// In the module's own window: the undo and redo buttons each send the selector's gesture again,
-// and the A/B slots switch with one gesture per parameter that differs (none for the first switch,
-// where B is a copy). Cells left of the preset bar: A, B, then undo and redo, 22 pixels each.
-TEST (EditorWindow, UndoRedoAndTheCompareSlotsReachTheHostAsBeginPerformEnd)
-{
-    const auto layout = computeEditorLayout ({ 0, 0, 1180, 560 });
-    const auto cell = [&] (int x) { return juce::Point<int> (layout.headerActions.getX() + x, layout.headerActions.getCentreY()); };
     const auto airCutRow = layout.low.selector.getPosition() + juce::Point<int> (60, 40);
     const auto crispRow = layout.high.selector.getPosition() + juce::Point<int> (60, 40);
+    const auto nextArrow = juce::Point<int> (layout.presetBar.getRight() - 12, layout.presetBar.getCentreY());
+    // Cells left of the preset bar: A, B, then undo and redo, 22 pixels each.
+    const auto cell = [&] (int x) { return argumentOf ({ layout.headerActions.getX() + x, layout.headerActions.getCentreY() }); };
+    // The Oversample box opens its menu below itself: the menu's border and its heading take 34
+    // pixels, then each choice a row as tall as the box's text (16); the third row is 4x.
+    const auto box = layout.oversample;
+    const auto fourX = juce::Point<int> (box.getCentreX(), box.getBottom() + 34 + 2 * 16 + 8);
 
-    const auto snapshot = takeSnapshot ({ "--click", argumentOf (airCutRow), "--click", argumentOf (cell (65)), // undo
-                                          "--click", argumentOf (cell (89)),                                     // redo
-                                          "--click", argumentOf (cell (35)),                                     // to B
-                                          "--click", argumentOf (crispRow), "--click", argumentOf (cell (11)) }); // to A
-    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
+    // The preset bar's next arrow (from no preset: the first of the factory bank) is one gesture per
+    // sound parameter, one after the other, and nothing for bypass.
+    VelbrinLumbraProcessor reference;
+    juce::StringArray lowThenEverySound { "Low Character" };
+    for (const auto& id : soundParameterIds())
+        lowThenEverySound.add (reference.parameters.getParameter (id)->getName (64));
 
-    juce::StringArray expected;
-    for (const auto* name : { "Low Character", "Low Character", "Low Character", "High Character", "High Character" })
-        expected.addArray ({ juce::String ("begin ") + name, juce::String ("perform ") + name, juce::String ("end ") + name });
-
-    EXPECT_EQ (editsIn (snapshot.output), expected) << snapshot.output;
+    return {
+        { "a click on a new row of the Low selector, then the preset bar's next arrow",
+          { "--click", argumentOf (airCutRow), "--click", argumentOf (nextArrow) }, lowThenEverySound },
+        { "a click on each pre-delay's SYNC switch",
+          { "--click", argumentOf (layout.spaceAPreDelaySync.getCentre()), "--click", argumentOf (layout.spaceBPreDelaySync.getCentre()) },
+          { "Space A Pre-Delay Sync", "Space B Pre-Delay Sync" } },
+        { "4x picked from the Oversample menu",
+          { "--click", argumentOf (box.getCentre()), "--click", argumentOf (fourX) }, { "Oversample" },
+          [box] (const Snapshot& snapshot)
+          {
+              VelbrinLumbraProcessor processor;
+              processor.parameters.getParameter (ParamIDs::compOversample)->setValueNotifyingHost (1.0f);
+              std::unique_ptr<VelbrinLumbraEditor> editor (dynamic_cast<VelbrinLumbraEditor*> (processor.createEditorIfNeeded()));
+              editor->timerCallback();
+              EXPECT_EQ (differencesOutsideBypass (snapshot.image, paintprobe::paint (*editor), box), 0)
+                  << "the window shows 4x as the editor paints it";
+          } },
+        // Undo and redo each send the selector's gesture again; the A/B slots switch with one gesture
+        // per parameter that differs (none for the first switch, where B is a copy).
+        { "undo, redo, to B, a selector click, back to A",
+          { "--click", argumentOf (airCutRow), "--click", cell (65), "--click", cell (89), "--click", cell (35),
+            "--click", argumentOf (crispRow), "--click", cell (11) },
+          { "Low Character", "Low Character", "Low Character", "High Character", "High Character" } },
+        // After a click on the Low fader, Tab moves the focus to the High switch (Space flips it),
+        // Shift-Tab back to the fader (Up moves it), and Ctrl+Z undoes that move.
+        { "Tab, Space, Shift-Tab, Up and Ctrl+Z",
+          { "--click", argumentOf (layout.low.fader.getCentre()), "--key", "tab", "--key", "space", "--key", "shift+tab",
+            "--key", "up", "--key", "ctrl+z" },
+          { "Low", "High Enabled", "Low", "Low" } },
+    };
 }
+} // namespace
 
-// Real keys in the module's own window: after a click on the Low fader, Tab moves the focus to the
-// High switch (Space flips it), Shift-Tab back to the fader (Up moves it), and Ctrl+Z undoes that
-// move. Each reaches the host as one gesture.
-TEST (EditorWindow, TabSpaceArrowsAndCtrlZWorkInTheModulesWindow)
+TEST (EditorWindow, EachEditInTheModulesWindowReachesTheHostAsBeginPerformEnd)
 {
-    const auto layout = computeEditorLayout ({ 0, 0, 1180, 560 });
-    const auto lowFader = layout.low.fader.getCentre();
+    for (const auto& edit : gestureCases())
+    {
+        SCOPED_TRACE (edit.what);
+        const auto snapshot = takeSnapshot (edit.actions);
+        ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
 
-    const auto snapshot = takeSnapshot ({ "--click", argumentOf (lowFader), "--key", "tab", "--key", "space", "--key",
-                                          "shift+tab", "--key", "up", "--key", "ctrl+z" });
-    ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
+        juce::StringArray expected;
+        for (const auto& name : edit.parameters)
+            expected.addArray ({ "begin " + name, "perform " + name, "end " + name });
+        EXPECT_EQ (editsIn (snapshot.output), expected) << snapshot.output;
 
-    juce::StringArray expected;
-    for (const auto* name : { "Low", "High Enabled", "Low", "Low" })
-        expected.addArray ({ juce::String ("begin ") + name, juce::String ("perform ") + name, juce::String ("end ") + name });
-
-    EXPECT_EQ (editsIn (snapshot.output), expected) << snapshot.output;
+        if (edit.check)
+            edit.check (snapshot);
+    }
 }
