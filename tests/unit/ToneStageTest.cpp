@@ -1,4 +1,5 @@
 #include "plugin/parameters/ParamIDs.h"
+#include "dsp/stages/ToneStage.h"
 #include "tests/support/CookbookShelf.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SignalAnalysis.h"
@@ -211,5 +212,65 @@ TEST (ToneStage, ACornerNearNyquistIsHeldAtFortyFivePercentOfTheRate)
         for (const auto frequency : { 1000.0, c.expectedCornerHz, 0.49 * c.rate })
             EXPECT_NEAR (responseDb (response, 0, frequency, c.rate), expected.magnitudeDb (frequency, c.rate), 0.1)
                 << frequency << " Hz";
+    }
+}
+
+// Idling zeros only the memories that are quiet: a band switched off while it still rang keeps
+// what it held through the strip's clear, and crosses back in resuming from it.
+TEST (ToneStage, ClearingLeavesABandThatIsOffItsMemory)
+{
+    constexpr double rate = 48000.0;
+    constexpr int fade = 960; // 20 ms
+    constexpr int running = 480;
+    ToneStage stage;
+    stage.prepare ({ rate, 4096, 2 });
+    juce::AudioBuffer<float> scratch (2, 4096);
+
+    ToneSettings settings;
+    settings.low = { true, 80.0f, 12.0f };
+    settings.high = { false, 8000.0f, 0.0f };
+    stage.setTargets (settings, true);
+
+    // A loud low tone: the 80 Hz shelf's memory of it still matters while the band crosses back in.
+    auto audio = signals::sine (40.0, rate, running + fade + 2 * fade, 0.9f);
+    const auto input = audio;
+    const auto offAt = running, onAt = running + fade;
+
+    // As the strip runs it: each block's output peak noted after the block.
+    const auto run = [&] (int start, int length)
+    {
+        juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, start, length);
+        stage.process (part, scratch, 2, length);
+        stage.noteOutput (part.getMagnitude (0, length), length);
+    };
+
+    run (0, offAt);
+    settings.low.enabled = false;
+    stage.setTargets (settings, false);
+    run (offAt, fade); // a block that ends with the crossover
+    EXPECT_FALSE (stage.holdsSound()) << "an off band holds nothing the strip must wait for";
+    stage.clear();
+    settings.low.enabled = true;
+    stage.setTargets (settings, false);
+    run (onAt, audio.getNumSamples() - onAt);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        CookbookShelf filter (Band::low, rate, 80.0, 12.0), fresh (Band::low, rate, 80.0, 12.0);
+        double differenceFromAFreshStart = 0.0;
+
+        for (int i = 0; i < onAt; ++i)
+            filter.process (input.getSample (channel, i));
+
+        for (int i = onAt; i < audio.getNumSamples(); ++i)
+        {
+            const auto x = input.getSample (channel, i);
+            const auto on = sCurve (juce::jmin (1.0, (i - onAt + 1) / static_cast<double> (fade)));
+            const auto expected = (1.0 - on) * x + on * filter.process (x);
+            differenceFromAFreshStart = std::max (differenceFromAFreshStart, std::abs ((1.0 - on) * x + on * fresh.process (x) - expected));
+            ASSERT_NEAR (audio.getSample (channel, i), expected, 2.0e-3) << "crossing back, sample " << i;
+        }
+
+        EXPECT_GT (differenceFromAFreshStart, 2.0e-2) << "the memory must matter for this test to mean anything";
     }
 }
