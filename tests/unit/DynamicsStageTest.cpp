@@ -1,8 +1,12 @@
 #include "plugin/parameters/ParamIDs.h"
+#include "dsp/stages/DynamicsStage.h"
+#include "dsp/stages/OversampledDynamics.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -234,5 +238,231 @@ TEST (DynamicsGainReduction, ReadsZeroBelowTheThresholdWhenOffAndInBypass)
         auto more = square (0.0, 9600);
         harness.process (more);
         EXPECT_EQ (harness.processor->gainReductionDb.load(), 0.0f);
+    }
+}
+
+// Each character's ratio and ballistics, from the detector's step response: full scale after
+// silence rises as 1 - a^n, a = exp (-2 pi 1000 / (rate x attack ms)); then a tenth of full scale
+// falls as 0.1 + (y - 0.1) r^n with the release's r. Every sample's gain is the static curve's at
+// that detector level (threshold -24 dB, +6 dB makeup, at full amount).
+TEST (DynamicsStage, EachCharacterRisesAndFallsWithItsOwnAttackAndRelease)
+{
+    struct Case
+    {
+        int index;
+        double ratio, attackMs, releaseMs;
+    };
+
+    // A stereo strip takes both detectors in one loop, a mono one its own: both are checked.
+    for (const auto& c : { Case { 0, 2.0, 30.0, 250.0 }, Case { 1, 4.0, 5.0, 80.0 }, Case { 2, 8.0, 1.0, 400.0 } })
+    {
+        for (const auto numChannels : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String (c.index) + ", channels " + juce::String (numChannels));
+            DynamicsStage stage;
+            stage.prepare ({ rate, 4800, static_cast<juce::uint32> (numChannels) });
+            stage.setTargets ({ true, c.index, 1.0f, 0 }, true);
+            juce::AudioBuffer<float> scratch (numChannels, 4800);
+
+            const auto rising = juce::roundToInt (c.attackMs * 48.0 * 3.0), falling = juce::roundToInt (c.releaseMs * 48.0 * 0.5);
+            juce::AudioBuffer<float> audio (numChannels, rising + falling);
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    audio.setSample (channel, i, i < rising ? 1.0f : 0.1f);
+            const auto input = audio;
+
+            for (int start = 0; start < audio.getNumSamples(); start += 4800)
+            {
+                const auto n = juce::jmin (4800, audio.getNumSamples() - start);
+                juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), numChannels, start, n);
+                stage.process (block, scratch, numChannels, n);
+            }
+
+            const auto constant = [] (double ms) { return std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / (rate * ms)); };
+            const auto up = constant (c.attackMs), down = constant (c.releaseMs);
+            const auto threshold = gainOf (-24.0);
+            auto detector = 0.0;
+
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+            {
+                const double x = input.getSample (0, i);
+                detector = x + (x > detector ? up : down) * (detector - x);
+                const auto gain = detector < threshold ? 1.0 : std::pow (detector / threshold, 1.0 / c.ratio - 1.0);
+                const auto expected = gainOf (6.0) * gain * x;
+                for (int channel = 0; channel < numChannels; ++channel)
+                    ASSERT_NEAR (audio.getSample (channel, i), expected, 1.0e-3 * expected) << (i < rising ? "attack" : "release") << ", sample " << i;
+            }
+        }
+    }
+}
+
+namespace
+{
+// The detector in double precision, with a character's ballistics (as the test above works it out).
+struct Detector
+{
+    double up, down, level = 0.0;
+
+    explicit Detector (int character)
+    {
+        const auto chosen = compressorCharacter (character);
+        const auto constant = [] (double ms) { return std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / (rate * ms)); };
+        up = constant (chosen.attackMs);
+        down = constant (chosen.releaseMs);
+    }
+
+    double next (double x) { return level = x + (x > level ? up : down) * (level - x); }
+};
+
+// The static curve's gain at a detector level, at full amount (threshold -24 dB), makeup left out.
+double curveGain (double detector, double exponent)
+{
+    const auto threshold = gainOf (-24.0);
+    return detector < threshold ? 1.0 : std::pow (detector / threshold, exponent);
+}
+
+// A crossover's progress from rest to rest, at sample i of its 20 ms.
+double crossing (int i)
+{
+    const auto x = juce::jmin (1.0, (i + 1) / 960.0);
+    return x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+}
+
+// Steady at -30 dB under "Glue" (below the threshold), then full scale from the block where the
+// settings change: the detector is rising fast when the crossover starts.
+struct Step
+{
+    static constexpr int before = 4800, after = 1440;
+
+    DynamicsStage stage;
+    juce::AudioBuffer<float> audio { 2, before + after }, scratch { 2, before + after };
+
+    Step (DynamicsSettings first, DynamicsSettings then)
+    {
+        stage.prepare ({ rate, static_cast<juce::uint32> (before + after), 2 });
+        stage.setTargets (first, true);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                audio.setSample (channel, i, i < before ? static_cast<float> (gainOf (-30.0)) : 1.0f);
+
+        juce::AudioBuffer<float> quiet (audio.getArrayOfWritePointers(), 2, 0, before);
+        stage.process (quiet, scratch, 2, before);
+        stage.setTargets (then, false);
+        juce::AudioBuffer<float> loud (audio.getArrayOfWritePointers(), 2, before, after);
+        stage.process (loud, scratch, 2, after);
+    }
+
+    void expectAfter (const std::function<double (int)>& expected) const
+    {
+        for (int i = 0; i < after; ++i)
+        {
+            const auto value = expected (i); // once per sample: it moves the reference detectors on
+            for (int channel = 0; channel < 2; ++channel)
+                ASSERT_NEAR (audio.getSample (channel, before + i), value, 1.0e-3 * value) << "sample " << i;
+        }
+    }
+};
+} // namespace
+
+// Switched on, the stage crosses over from the untouched signal to the compressed one along the
+// S-curve: (1 - f) x + f makeup gain x, its detector starting from where it waited (here, nothing).
+TEST (DynamicsStage, SwitchedOnItCrossesOverFromTheUntouchedSignal)
+{
+    Step step ({ false, 0, 1.0f, 0 }, { true, 0, 1.0f, 0 });
+    Detector glue (0);
+    step.expectAfter ([&] (int i)
+    {
+        const auto f = crossing (i);
+        return (1.0 - f) + f * gainOf (6.0) * curveGain (glue.next (1.0), 1.0 / 2.0 - 1.0);
+    });
+}
+
+// A new character crosses over from the gain of the old ballistics to that of the new, both
+// detectors running from where the old one was, while the ratio glides from 2 to 8 along the same
+// S-curve: "Squash"'s 1 ms attack would otherwise pull the gain down at once.
+TEST (DynamicsStage, ANewCharacterCrossesOverFromTheOldBallistics)
+{
+    Step step ({ true, 0, 1.0f, 0 }, { true, 2, 1.0f, 0 });
+    Detector glue (0), squash (2);
+    for (int i = 0; i < Step::before; ++i)
+        squash.level = glue.next (gainOf (-30.0));
+
+    step.expectAfter ([&] (int i)
+    {
+        const auto f = crossing (i);
+        const auto exponent = -0.5 + (-0.875 + 0.5) * f;
+        const auto outgoing = curveGain (glue.next (1.0), exponent), incoming = curveGain (squash.next (1.0), exponent);
+        return gainOf (6.0) * (outgoing + f * (incoming - outgoing));
+    });
+}
+
+// A stage taking over from another (at another rate) starts from its detector: full scale held
+// under "Glue" at 48 kHz, the 96 kHz stage's first samples of the same level are already at the
+// static curve (-6 dB at 2:1, +6 dB makeup), not the makeup alone of a detector rising from nothing.
+TEST (DynamicsStage, AStageTakingOverStartsFromTheOthersDetector)
+{
+    DynamicsStage from, to;
+    from.prepare ({ rate, 4800, 2 });
+    to.prepare ({ 2.0 * rate, 9600, 2 });
+    from.setTargets ({ true, 0, 1.0f, 0 }, true);
+    to.setTargets ({ true, 0, 1.0f, 0 }, true);
+    juce::AudioBuffer<float> scratch (2, 9600), audio (2, 4800);
+
+    for (int block = 0; block < 10; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill (audio.getWritePointer (channel), 1.0f, 4800);
+        from.process (audio, scratch, 2, 4800);
+    }
+
+    to.continueFrom (from);
+    juce::AudioBuffer<float> raised (2, 96);
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill (raised.getWritePointer (channel), 1.0f, 96);
+    to.process (raised, scratch, 2, 96);
+
+    const auto expected = static_cast<float> (gainOf (-24.0 + 24.0 / 2.0 + 6.0));
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 96; ++i)
+            ASSERT_NEAR (raised.getSample (channel, i), expected, 1.0e-3f * expected) << i;
+}
+
+// Off to 2x mid-stream, below the threshold (amount 0: a pure delay at 2x): the output crosses
+// over along the S-curve from the undelayed tone to the tone `latency` samples late, whose first
+// 64 samples after the switch fade in along a raised cosine (the 2x stage's filters start empty).
+TEST (DynamicsStage, OversamplingSwitchedOnCrossesOverToTheDelayedSignal)
+{
+    OversampledDynamics dynamics;
+    dynamics.prepare ({ rate, 512, 2 });
+    dynamics.setTargets ({ true, 1, 0.0f, 0 }, true);
+    juce::AudioBuffer<float> scratch (2, 512);
+
+    constexpr int before = 4800, after = 2048;
+    const auto tone = [] (int n) { return 0.5 * std::cos (juce::MathConstants<double>::twoPi * 100.0 * n / rate); };
+    juce::AudioBuffer<float> audio (2, before + after);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (channel, i, static_cast<float> (tone (i)));
+
+    for (int start = 0; start < audio.getNumSamples(); start += 512)
+    {
+        if (start == before - before % 512)
+            dynamics.setTargets ({ true, 1, 0.0f, 1 }, false);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, juce::jmin (512, audio.getNumSamples() - start));
+        dynamics.process (block, scratch, 2, block.getNumSamples());
+    }
+
+    const auto switchAt = before - before % 512;
+    const auto latency = dynamics.latencyOf (1);
+    ASSERT_GT (latency, 0);
+    const auto fadeIn = [] (int k) { return k < 64 ? 0.5 * (1.0 - std::cos (juce::MathConstants<double>::pi * k / 64.0)) : 1.0; };
+
+    for (int n = 0; n < audio.getNumSamples() - switchAt; ++n)
+    {
+        const auto delayed = n >= latency ? tone (switchAt + n - latency) * fadeIn (n - latency) : 0.0;
+        const auto f = crossing (n);
+        const auto expected = (1.0 - f) * tone (switchAt + n) + f * delayed;
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (audio.getSample (channel, switchAt + n), expected, 1.0e-4) << "sample " << n << " after the switch";
     }
 }
