@@ -225,3 +225,43 @@ TEST (EchoStage, NonFiniteSettingsNeverReachTheLine)
     // Division not a number: the Slap row; feedback not a number: no feedback.
     expectEchoes (audio, 5292, 0.5f, 0.0f);
 }
+
+// A new division crosses over between the two read positions along the S-curve, with no jump:
+// a tone in the line comes back as (1 - f) x[n - 120 ms] + f x[n - 250 ms] while the time moves
+// from "Slap" to "8th" at 120 BPM, then from the new position alone.
+TEST (EchoStage, ANewTimeCrossesOverBetweenTheTwoReadPositions)
+{
+    constexpr double rate = 48000.0;
+    constexpr int slap = 5760, eighth = 12000, fade = 960, block = 480;
+    EchoStage echo;
+    echo.prepare ({ rate, block, 2 });
+    echo.setTargets ({ true, 0, 1.0f, 0.0f, 120.0 }, true);
+
+    // 110 Hz: the two times lie a third of a period apart, so the positions read differ.
+    const auto tone = [] (int n) { return n < 0 ? 0.0 : 0.5 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * n / rate); };
+    constexpr int switchAt = 30 * block, length = switchAt + 3 * fade;
+    juce::AudioBuffer<float> send (2, block), wet (2, block), main (2, length);
+    main.clear();
+
+    for (int start = 0; start < length; start += block)
+    {
+        if (start == switchAt)
+            echo.setTargets ({ true, 1, 1.0f, 0.0f, 120.0 }, false);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < block; ++i)
+                send.setSample (channel, i, static_cast<float> (tone (start + i)));
+        juce::AudioBuffer<float> out (main.getArrayOfWritePointers(), 2, start, block);
+        ReturnBuses buses { send, wet, out, 2, block };
+        echo.process (buses);
+    }
+
+    for (int n = switchAt - block; n < length; ++n)
+    {
+        const auto x = n - switchAt;
+        const auto f = x < 0 ? 0.0 : juce::jmin (1.0, (x + 1.0) / fade);
+        const auto s = f * f * f * (10.0 - 15.0 * f + 6.0 * f * f);
+        const auto expected = (1.0 - s) * tone (n - slap) + s * tone (n - eighth);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (main.getSample (channel, n), expected, 1.0e-5) << "sample " << x << " after the change";
+    }
+}

@@ -86,3 +86,37 @@ TEST (LatencyDelay, ACrossoverToALongerDelayReachesNoOldSoundEither)
         }
     }
 }
+
+// A new latency crosses over between the two delays along the S-curve, with no jump: a 110 Hz
+// tone comes out as (1 - f) x[n - 24] + f x[n - 40] over the 20 ms after the change.
+TEST (LatencyDelay, ANewDelayCrossesOverBetweenTheTwo)
+{
+    constexpr double rate = 48000.0;
+    constexpr int fade = 960, switchAt = 16 * blockSize, length = switchAt + 2 * fade;
+    const auto tone = [] (int n) { return n < 0 ? 0.0 : 0.5 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * n / rate); };
+
+    LatencyDelay delay;
+    delay.prepare (2, longestDelay, rate);
+    delay.setTarget (24, true);
+    juce::AudioBuffer<float> audio (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            audio.setSample (channel, i, static_cast<float> (tone (i)));
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        if (start == switchAt)
+            delay.setTarget (40, false);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        delay.process (block, 2, blockSize);
+    }
+
+    for (int n = switchAt - blockSize; n < length; ++n)
+    {
+        const auto x = juce::jlimit (0.0, 1.0, (n - switchAt + 1.0) / fade);
+        const auto f = x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+        const auto expected = (1.0 - f) * tone (n - 24) + f * tone (n - 40);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (audio.getSample (channel, n), expected, 1.0e-5) << "sample " << n - switchAt << " after the change";
+    }
+}

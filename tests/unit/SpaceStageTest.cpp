@@ -1,3 +1,4 @@
+#include "dsp/stages/PreDelay.h"
 #include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 
@@ -267,4 +268,38 @@ TEST (SpaceStage, APreDelayAtZeroHoldsWhatItsLineHeld)
     const auto arrival = 2400 - 960 + shortestCombLeft;
     EXPECT_EQ (firstNonZero (released, 0, 0), arrival);
     EXPECT_NEAR (released.getSample (0, arrival), firstEchoOfAUnitImpulse (100.0f), 1.0e-6f);
+}
+
+// A new pre-delay crosses over between the two times along the S-curve, with no jump: a 110 Hz
+// tone comes out as (1 - f) x[n - 10 ms] + f x[n - 25 ms] over the 20 ms after the change.
+TEST (SpaceStage, ANewPreDelayCrossesOverBetweenTheTwoTimes)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 480, fade = 960, switchAt = 10 * block, length = switchAt + 2 * fade;
+    const auto tone = [] (int n) { return n < 0 ? 0.0 : 0.5 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * n / rate); };
+
+    PreDelay preDelay;
+    preDelay.prepare ({ rate, block, 2 });
+    preDelay.setTarget (10.0f, true);
+    juce::AudioBuffer<float> audio (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            audio.setSample (channel, i, static_cast<float> (tone (i)));
+
+    for (int start = 0; start < length; start += block)
+    {
+        if (start == switchAt)
+            preDelay.setTarget (25.0f, false);
+        juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, start, block);
+        preDelay.process (part, 2, block);
+    }
+
+    for (int n = switchAt - block; n < length; ++n)
+    {
+        const auto x = juce::jlimit (0.0, 1.0, (n - switchAt + 1.0) / fade);
+        const auto f = x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+        const auto expected = (1.0 - f) * tone (n - 480) + f * tone (n - 1200);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (audio.getSample (channel, n), expected, 1.0e-5) << "sample " << n - switchAt << " after the change";
+    }
 }
