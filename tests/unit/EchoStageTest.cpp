@@ -265,3 +265,39 @@ TEST (EchoStage, ANewTimeCrossesOverBetweenTheTwoReadPositions)
             ASSERT_NEAR (main.getSample (channel, n), expected, 1.0e-5) << "sample " << x << " after the change";
     }
 }
+
+// Started, the echo fades what it feeds its line in with its level, so the line holds no step:
+// a "Slap" later the tone comes back as S(n) x[n] for the n-th sample after the start, S the 20 ms
+// S-curve, and silence before it.
+TEST (EchoStage, StartedItFadesItsFeedIn)
+{
+    constexpr double rate = 48000.0;
+    constexpr int slap = 5760, fade = 960, block = 480, length = slap + 2 * fade;
+    EchoStage echo;
+    echo.prepare ({ rate, block, 2 });
+    echo.setTargets ({ true, 0, 0.0f, 0.0f, 120.0 }, true);
+    echo.setTargets ({ true, 0, 1.0f, 0.0f, 120.0 }, false);
+
+    const auto tone = [] (int n) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * n / rate); };
+    juce::AudioBuffer<float> send (2, block), wet (2, block), main (2, length);
+    main.clear();
+
+    for (int start = 0; start < length; start += block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < block; ++i)
+                send.setSample (channel, i, static_cast<float> (tone (start + i)));
+        juce::AudioBuffer<float> out (main.getArrayOfWritePointers(), 2, start, block);
+        ReturnBuses buses { send, wet, out, 2, block };
+        echo.process (buses);
+    }
+
+    for (int n = 0; n < length; ++n)
+    {
+        const auto fed = n - slap;
+        const auto x = juce::jlimit (0.0, 1.0, (fed + 1.0) / fade);
+        const auto expected = fed < 0 ? 0.0 : x * x * x * (10.0 - 15.0 * x + 6.0 * x * x) * tone (fed);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (main.getSample (channel, n), expected, 1.0e-5) << "sample " << n;
+    }
+}
