@@ -303,3 +303,46 @@ TEST (SpaceStage, ANewPreDelayCrossesOverBetweenTheTwoTimes)
             ASSERT_NEAR (audio.getSample (channel, n), expected, 1.0e-5) << "sample " << n - switchAt << " after the change";
     }
 }
+
+// Leaving the undelayed signal and joining it, the pre-delay's feed fades with the crossover, so
+// its line holds no step to play later: 10 ms to none (the line fed (1 - f) x), a pause, then back
+// to 10 ms (fed f x), whose first 10 ms read the faded tail of the first crossover.
+TEST (SpaceStage, APreDelayLeavingAndJoiningTheUndelayedSignalFadesItsFeed)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 480, fade = 960, outAt = 10 * block, backAt = 14 * block, length = backAt + 3 * block;
+    const auto tone = [] (int n) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * n / rate); };
+    const auto sCurve = [] (int i)
+    {
+        const auto x = juce::jlimit (0.0, 1.0, (i + 1.0) / fade);
+        return x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+    };
+
+    PreDelay preDelay;
+    preDelay.prepare ({ rate, block, 2 });
+    preDelay.setTargetSeconds (0.01, true); // 480 samples
+    juce::AudioBuffer<float> audio (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            audio.setSample (channel, i, static_cast<float> (tone (i)));
+
+    for (int start = 0; start < length; start += block)
+    {
+        if (start == outAt)
+            preDelay.setTargetSeconds (0.0, false);
+        if (start == backAt)
+            preDelay.setTargetSeconds (0.01, false);
+        juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, start, block);
+        preDelay.process (part, 2, block);
+    }
+
+    // The line moves on only while it is fed: 480 back from where it stopped is the last half of
+    // the first crossover.
+    for (int m = 0; m < length - backAt; ++m)
+    {
+        const auto line = m < 480 ? (1.0 - sCurve (m + 480)) * tone (outAt + 480 + m) : sCurve (m - 480) * tone (backAt + m - 480);
+        const auto expected = (1.0 - sCurve (m)) * tone (backAt + m) + sCurve (m) * line;
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (audio.getSample (channel, backAt + m), expected, 1.0e-5) << "sample " << m << " after joining";
+    }
+}
