@@ -61,7 +61,9 @@ void fill (juce::AudioBuffer<float>& audio, int kind, juce::Random& random, doub
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    // JUCE runs for the life of the process. The pointer is volatile so that the optimiser keeps it
+    // where LeakSanitizer looks (the corpus replays run with leak checks at -O1).
+    static auto* volatile juceRuntime = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (juceRuntime);
 
     constexpr double rates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };

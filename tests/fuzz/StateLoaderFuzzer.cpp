@@ -10,7 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    // JUCE runs for the life of the process. The pointer is volatile so that the optimiser keeps it
+    // where LeakSanitizer looks (the corpus replays run with leak checks at -O1).
+    static auto* volatile juceRuntime = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (juceRuntime);
 
     auto processor = makePreparedProcessor();
