@@ -1,6 +1,7 @@
 #include "plugin/parameters/ParamIDs.h"
 #include "dsp/stages/DynamicsStage.h"
 #include "dsp/stages/OversampledDynamics.h"
+#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SignalAnalysis.h"
 
@@ -325,7 +326,7 @@ double curveGain (double detector, double exponent)
 double crossing (int i)
 {
     const auto x = juce::jmin (1.0, (i + 1) / 960.0);
-    return x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+    return referenceSCurve (x);
 }
 
 // Steady at -30 dB under "Glue" (below the threshold), then full scale from the block where the

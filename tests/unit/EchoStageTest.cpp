@@ -1,5 +1,6 @@
 #include "dsp/stages/EchoStage.h"
 #include "plugin/parameters/ParamIDs.h"
+#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/ImpulseRepeats.h"
 #include "tests/support/ProcessorHarness.h"
@@ -259,7 +260,7 @@ TEST (EchoStage, ANewTimeCrossesOverBetweenTheTwoReadPositions)
     {
         const auto x = n - switchAt;
         const auto f = x < 0 ? 0.0 : juce::jmin (1.0, (x + 1.0) / fade);
-        const auto s = f * f * f * (10.0 - 15.0 * f + 6.0 * f * f);
+        const auto s = referenceSCurve (f);
         const auto expected = (1.0 - s) * tone (n - slap) + s * tone (n - eighth);
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_NEAR (main.getSample (channel, n), expected, 1.0e-5) << "sample " << x << " after the change";
@@ -296,7 +297,7 @@ TEST (EchoStage, StartedItFadesItsFeedIn)
     {
         const auto fed = n - slap;
         const auto x = juce::jlimit (0.0, 1.0, (fed + 1.0) / fade);
-        const auto expected = fed < 0 ? 0.0 : x * x * x * (10.0 - 15.0 * x + 6.0 * x * x) * tone (fed);
+        const auto expected = fed < 0 ? 0.0 : referenceSCurve (x) * tone (fed);
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_NEAR (main.getSample (channel, n), expected, 1.0e-5) << "sample " << n;
     }

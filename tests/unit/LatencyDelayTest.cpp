@@ -1,4 +1,5 @@
 #include "dsp/LatencyDelay.h"
+#include "tests/support/ReferenceSCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST (LatencyDelay, ANewDelayCrossesOverBetweenTheTwo)
     for (int n = switchAt - blockSize; n < length; ++n)
     {
         const auto x = juce::jlimit (0.0, 1.0, (n - switchAt + 1.0) / fade);
-        const auto f = x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+        const auto f = referenceSCurve (x);
         const auto expected = (1.0 - f) * tone (n - 24) + f * tone (n - 40);
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_NEAR (audio.getSample (channel, n), expected, 1.0e-5) << "sample " << n - switchAt << " after the change";

@@ -1,5 +1,6 @@
 #include "dsp/stages/PreDelay.h"
 #include "plugin/parameters/ParamIDs.h"
+#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ TEST (SpaceStage, ANewPreDelayCrossesOverBetweenTheTwoTimes)
     for (int n = switchAt - block; n < length; ++n)
     {
         const auto x = juce::jlimit (0.0, 1.0, (n - switchAt + 1.0) / fade);
-        const auto f = x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+        const auto f = referenceSCurve (x);
         const auto expected = (1.0 - f) * tone (n - 480) + f * tone (n - 1200);
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_NEAR (audio.getSample (channel, n), expected, 1.0e-5) << "sample " << n - switchAt << " after the change";
@@ -315,7 +316,7 @@ TEST (SpaceStage, APreDelayLeavingAndJoiningTheUndelayedSignalFadesItsFeed)
     const auto sCurve = [] (int i)
     {
         const auto x = juce::jlimit (0.0, 1.0, (i + 1.0) / fade);
-        return x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+        return referenceSCurve (x);
     };
 
     PreDelay preDelay;

@@ -1,5 +1,6 @@
 #include "plugin/parameters/ParamIDs.h"
 #include "dsp/stages/ToneStage.h"
+#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/CookbookShelf.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SignalAnalysis.h"
@@ -35,7 +36,7 @@ juce::AudioBuffer<float> impulseResponse (ProcessorHarness& harness, int length 
 // A crossover's progress from rest to rest: leaves and arrives with no speed and no bend.
 double sCurve (double x)
 {
-    return x * x * x * (10.0 - 15.0 * x + 6.0 * x * x);
+    return referenceSCurve (x);
 }
 
 void expectBitExact (const juce::AudioBuffer<float>& expected, const juce::AudioBuffer<float>& actual)
