@@ -1,8 +1,8 @@
-#include "plugin/parameters/ParamIDs.h"
 #include "dsp/stages/DynamicsStage.h"
 #include "dsp/stages/OversampledDynamics.h"
-#include "tests/support/ReferenceSCurve.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "dsp/stages/EchoStage.h"
 #include "plugin/parameters/ParamIDs.h"
-#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/FixedPlayHead.h"
 #include "tests/support/ImpulseRepeats.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/ReferenceSCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "dsp/stages/PreDelay.h"
 #include "plugin/parameters/ParamIDs.h"
-#include "tests/support/ReferenceSCurve.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/ReferenceSCurve.h"
 
 #include <gtest/gtest.h>
 
