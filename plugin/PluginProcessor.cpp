@@ -38,16 +38,24 @@ VelbrinLumbraProcessor::~VelbrinLumbraProcessor()
 }
 
 // The latency of the setting asked for, which the chain reaches with that setting's first block.
-// JUCE hands it to the host (VST3: a restart with the latency flag; LV2: the latency port). Only
-// ever on the message thread; from anywhere else the next timer tick reports it.
-void VelbrinLumbraProcessor::reportLatency()
+// JUCE hands it to the host (VST3: a restart with the latency flag; LV2: the latency port). JUCE's
+// latency path takes a lock and posts messages, so a thread that may be processing audio only marks
+// it and the next timer tick reports it. Any other thread sets it at once: a host reads the latency
+// when it activates the strip, often on a thread of its own that is not the plug-in's message
+// thread, and must read the setting it just restored.
+void VelbrinLumbraProcessor::reportLatency (LatencyReport when)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    const auto mayBeTheAudioThread = audioMayRun.load (std::memory_order_relaxed)
+                                     && ! juce::MessageManager::existsAndIsCurrentThread();
+
+    if (when == LatencyReport::unlessProcessing && mayBeTheAudioThread)
     {
         latencyMayHaveChanged.store (true, std::memory_order_relaxed);
         return;
     }
 
+    // A restore on a host thread may meet the message thread's tick.
+    const std::scoped_lock lock (latencyReportMutex);
     latencyMayHaveChanged.store (false, std::memory_order_relaxed);
     setLatencySamples (chain.latencyOf (params.reading (ParamIDs::compOversample).asChoice()));
 }
@@ -65,10 +73,12 @@ void VelbrinLumbraProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     // The play head is for processBlock only: the tempo as the tempo panel has it.
     chain.prepare (sampleRate, samplesPerBlock, juce::jmax (1, getTotalNumOutputChannels()), readSettings (syncView->tempo()));
     startAtSettings.store (true);
-    reportLatency();
+    // Never called beside processing (the hosts' contract): the host reads the latency next.
+    reportLatency (LatencyReport::now);
+    audioMayRun.store (true, std::memory_order_relaxed);
 }
 
-void VelbrinLumbraProcessor::releaseResources() {}
+void VelbrinLumbraProcessor::releaseResources() { audioMayRun.store (false, std::memory_order_relaxed); }
 
 void VelbrinLumbraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {

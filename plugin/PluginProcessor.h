@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // Built and torn down with the plug-in's message thread held (MessageThreadHold, the first base, so
 // it is let go only after every other part is gone): hosts make and free instances on threads of
@@ -110,11 +111,15 @@ private:
     void restorePreset (const juce::XmlElement& document);
     double hostBpm();
 
-    // The latency of the "Oversample" setting, told to the host on the message thread only: at
-    // once where the setting changes there, within a timer tick where it changes anywhere else (an
-    // audio or worker thread only marks it), as JUCE's latency path takes a lock and posts messages.
-    void reportLatency();
+    // The latency of the "Oversample" setting, told to the host at once where the setting changes
+    // on the message thread, on any thread while no audio may run, and on a restore; within a
+    // timer tick where it changes on a thread that may be processing audio (which only marks it),
+    // as JUCE's latency path takes a lock and posts messages.
+    enum class LatencyReport { unlessProcessing, now };
+    void reportLatency (LatencyReport when = LatencyReport::unlessProcessing);
     std::atomic<bool> latencyMayHaveChanged { false };
+    std::atomic<bool> audioMayRun { false }; // from prepareToPlay to releaseResources
+    std::mutex latencyReportMutex; // never taken on a thread that may be processing audio
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
 

@@ -194,6 +194,8 @@ void VelbrinLumbraProcessor::setStateInformation (const void* data, int sizeInBy
     presetSession.markRestored (presetName, parameters);
     abCompare.readFrom (compare.get(), *this);
     editHistory.forgetOnNextUse();
+    // Hosts restore on a thread of their own, never the audio thread, and read the latency next.
+    reportLatency (LatencyReport::now);
 }
 
 // A preset handed over as a state (a host's preset browser loading a .vstpreset): the sound
@@ -214,4 +216,5 @@ void VelbrinLumbraProcessor::restorePreset (const juce::XmlElement& document)
     parameters.replaceState (state);
     presetSession.markLoaded (*setting);
     editHistory.forgetOnNextUse();
+    reportLatency (LatencyReport::now);
 }
