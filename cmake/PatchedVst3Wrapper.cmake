@@ -12,11 +12,17 @@
 #   with the state property they use defined; the plug-in is typed a doap:Project (it has a
 #   maintainer and a release), and the UI lists ui:noUserResize only as a feature and
 #   opts:interface only as extension data, so sord_validate finds nothing to report.
+# - Linux message thread: the wrappers' message thread, stopped when the last instance that shares
+#   it goes, no longer marks JUCE's message manager as quitting. A host that makes an instance on
+#   one thread while it frees the last one on another kept that message manager alive, quitting:
+#   every message to the new instance's message thread was refused, and the next instance hung
+#   waiting for the message-thread lock.
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-control-ports.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-presets-and-description.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-presets-and-description.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-linux-message-thread.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)

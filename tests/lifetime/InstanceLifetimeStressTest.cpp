@@ -12,13 +12,34 @@
 // stand for a loaded machine, where the message thread can be descheduled in the middle of a
 // callback, which widens the window a free must miss. One instance stays for the whole run, as in
 // a session with the strip on another track.
+//
+// Hosts also make and free instances on two threads at the same moment (a session's plug-ins
+// loaded in parallel, freed from workers): every instance holds one of JUCE's start-up counts
+// inside the plug-in, and a count changed by two threads at once must not lose a change, or JUCE
+// shuts down under a live instance (its message thread and timers gone) or never. Pairs of
+// instances are made and freed on two threads released together; ThreadSanitizer reports any
+// unguarded change, and in any build the plug-in's message thread must still run an instance's
+// timers afterwards.
 
 #include "tests/support/FormatHosts.h"
 
+#if defined(__GNUC__)
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wunused-parameter"
+#endif
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#if defined(__GNUC__)
+    #pragma GCC diagnostic pop
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -79,6 +100,143 @@ private:
     std::atomic<unsigned long> spins { 0 };
     std::vector<std::thread> spinners;
 };
+
+// Makes and frees one instance at a time on the calling thread, as a host's loader threads do,
+// with no hand-over to the host's message thread.
+class MakerOnThisThread
+{
+public:
+    virtual ~MakerOnThisThread() = default;
+    virtual bool make() = 0;
+    virtual void free() = 0;
+};
+
+// A format's own creation, asked for directly: its public entry hands creation to the host's
+// message thread whenever it is called from another.
+struct CreationOnTheCallingThread : juce::AudioPluginFormat
+{
+    static std::unique_ptr<juce::AudioPluginInstance> create (const FoundPlugin& plugin)
+    {
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        const auto create = &CreationOnTheCallingThread::createPluginInstance;
+        ((*plugin.format).*create) (plugin.description, sampleRate, blockSize,
+                                    [&instance] (std::unique_ptr<juce::AudioPluginInstance> made, const juce::String&)
+                                    { instance = std::move (made); });
+        return instance;
+    }
+};
+
+// Through JUCE's LV2 hosting. One per thread: the format's lilv world is not for two threads at once.
+class Lv2Maker : public MakerOnThisThread
+{
+public:
+    explicit Lv2Maker (const juce::File& bundle)
+    {
+        juce::String error;
+        if (auto found = findLv2Plugin (bundle, error))
+            plugin = std::move (*found);
+    }
+
+    bool make() override
+    {
+        instance = plugin.has_value() ? CreationOnTheCallingThread::create (*plugin) : nullptr;
+        return instance != nullptr;
+    }
+
+    void free() override { instance.reset(); }
+
+private:
+    std::optional<FoundPlugin> plugin;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// Through the module's VST3 factory, as a host that creates components on threads of its own:
+// JUCE's VST3 hosting would create and free on its message thread only.
+class Vst3Maker : public MakerOnThisThread
+{
+public:
+    explicit Vst3Maker (const juce::File& bundle)
+    {
+        for (const auto& folder : bundle.getChildFile ("Contents").findChildFiles (juce::File::findDirectories, false, "*-linux"))
+            for (const auto& binary : folder.findChildFiles (juce::File::findFiles, false, "*.so"))
+                if (module.open (binary.getFullPathName()))
+                    break;
+
+        using Entry = bool (*) (void*);
+        using GetFactory = Steinberg::IPluginFactory* (*)();
+        const auto entry = reinterpret_cast<Entry> (module.getFunction ("ModuleEntry"));
+        const auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+        entered = entry != nullptr && entry (module.getNativeHandle());
+        factory = entered && getFactory != nullptr ? getFactory() : nullptr;
+
+        for (Steinberg::int32 i = 0; factory != nullptr && i < factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info;
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
+                && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                std::memcpy (component, info.cid, sizeof (component));
+        }
+    }
+
+    ~Vst3Maker() override
+    {
+        free();
+        if (factory != nullptr)
+            factory->release();
+        using Exit = bool (*)();
+        if (const auto exit = reinterpret_cast<Exit> (module.getFunction ("ModuleExit")); entered && exit != nullptr)
+            exit();
+    }
+
+    bool make() override
+    {
+        static const Steinberg::TUID unknownIid = INLINE_UID (0x00000000, 0x00000000, 0xC0000000, 0x00000046);
+        void* made = nullptr;
+        if (factory == nullptr || factory->createInstance (component, unknownIid, &made) != Steinberg::kResultOk)
+            return false;
+        instance = static_cast<Steinberg::FUnknown*> (made);
+        return true;
+    }
+
+    void free() override
+    {
+        if (instance != nullptr)
+            instance->release();
+        instance = nullptr;
+    }
+
+private:
+    juce::DynamicLibrary module;
+    bool entered = false;
+    Steinberg::IPluginFactory* factory = nullptr;
+    Steinberg::TUID component {};
+    Steinberg::FUnknown* instance = nullptr;
+};
+
+// Whether the plug-in's message thread still runs an instance's timers: the latency of a new
+// Oversample setting, taken by a block, reaches the host only from there (VST3: the restart the
+// timer posts; LV2: the latency port, written by the next block once the timer has set it).
+bool messageThreadRunsTimers (juce::AudioPluginInstance& instance)
+{
+    juce::AudioProcessorParameter* oversample = nullptr;
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (64) == "Oversample")
+            oversample = parameter;
+    if (oversample == nullptr)
+        return false;
+
+    juce::AudioBuffer<float> silence (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto before = instance.getLatencySamples();
+    oversample->setValueNotifyingHost (oversample->getValue() > 0.75f ? 0.0f : 1.0f);
+    for (int tick = 0; tick < 40 && instance.getLatencySamples() == before; ++tick)
+    {
+        silence.clear();
+        instance.processBlock (silence, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
+    }
+    return instance.getLatencySamples() != before;
+}
 
 class InstanceLifetime : public ::testing::TestWithParam<const char*>
 {
@@ -182,6 +340,82 @@ TEST_P (InstanceLifetime, FreedFromHostThreadsWhileItsTimersRun)
     EXPECT_GT (windowsOpened, 0);
     std::cout << rounds << " rounds, " << rounds * instancesPerRound << " instances made and freed, "
               << windowsOpened << " with the window open\n";
+}
+
+// Two threads, released together, each make an instance, then free it together, round after
+// round. In every other stretch of rounds one more instance lives on the host's message thread
+// with its window open (JUCE's count never falls to zero); in the others none does, so each pair
+// starts JUCE up inside the plug-in and shuts it down again. Meanwhile the host's message loop
+// runs, and the window keeps the plug-in's message thread busy.
+TEST_P (InstanceLifetime, MadeAndFreedInPairsOnTwoThreadsAtOnce)
+{
+    std::vector<std::unique_ptr<MakerOnThisThread>> makers;
+    for (int i = 0; i < 2; ++i)
+        makers.push_back (isLv2() ? std::unique_ptr<MakerOnThisThread> (std::make_unique<Lv2Maker> (builtLv2Bundle()))
+                                  : std::unique_ptr<MakerOnThisThread> (std::make_unique<Vst3Maker> (builtVst3Bundle())));
+
+    juce::String error;
+    const auto plugin = findPlugin (isLv2() ? builtLv2Bundle() : builtVst3Bundle(), error);
+    ASSERT_TRUE (plugin.has_value()) << error;
+
+    constexpr int roundsPerStretch = 25;
+    constexpr auto timeInPairs = std::chrono::seconds (8);
+    std::atomic<bool> finished { false };
+    std::atomic<int> pairs { 0 }, failedToMake { 0 };
+    std::barrier together (2);
+
+    auto pairedHost = [&] (MakerOnThisThread& maker, bool countsPairs)
+    {
+        while (! finished.load())
+        {
+            together.arrive_and_wait();
+            const auto made = maker.make();
+            together.arrive_and_wait();
+            maker.free();
+            if (! made)
+                ++failedToMake;
+            else if (countsPairs)
+                ++pairs;
+        }
+        together.arrive_and_drop();
+    };
+
+    std::thread first (pairedHost, std::ref (*makers[0]), true), second (pairedHost, std::ref (*makers[1]), false);
+
+    const auto start = Clock::now();
+    int stretches = 0;
+    for (; Clock::now() - start < timeInPairs; ++stretches)
+    {
+        // Odd stretches with the instance and its window; even ones with nothing else alive.
+        std::unique_ptr<juce::AudioPluginInstance> another;
+        std::unique_ptr<juce::AudioProcessorEditor> window;
+        if (stretches % 2 == 1)
+        {
+            another = plugin->instantiate (sampleRate, blockSize, error);
+            ASSERT_NE (another, nullptr) << error;
+            window.reset (another->createEditorIfNeeded());
+        }
+
+        const auto until = pairs.load() + roundsPerStretch;
+        while (pairs.load() < until && failedToMake.load() == 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        window.reset();
+        another.reset();
+        if (failedToMake.load() > 0)
+            break;
+    }
+
+    finished = true;
+    first.join();
+    second.join();
+    EXPECT_EQ (failedToMake.load(), 0);
+
+    // JUCE inside the plug-in must still be up, its count right: a new instance's timers run.
+    auto last = loadPrepared (isLv2() ? builtLv2Bundle() : builtVst3Bundle(), sampleRate, blockSize);
+    ASSERT_NE (last, nullptr);
+    EXPECT_TRUE (messageThreadRunsTimers (*last));
+    std::cout << pairs.load() << " pairs made and freed at once in " << stretches << " stretches\n";
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats, InstanceLifetime, ::testing::Values ("lv2", "vst3"),
