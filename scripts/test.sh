@@ -37,6 +37,10 @@ stage_begin "Sanitizer build and tests"
 scripts/sanitizer-tests.sh
 stage_end
 
+stage_begin "ThreadSanitizer build and tests"
+scripts/thread-sanitizer-tests.sh
+stage_end
+
 stage_begin "Fuzzing, 3 x 60 s side by side"
 scripts/fuzz-all.sh 60
 stage_end
