@@ -17,12 +17,21 @@
 #   one thread while it frees the last one on another kept that message manager alive, quitting:
 #   every message to the new instance's message thread was refused, and the next instance hung
 #   waiting for the message-thread lock.
+# - Latency copies: the LV2 port (written by run()) and the VST3 component's getLatencySamples
+#   read a copy the wrapper keeps atomically (updated on each latency change, and when preparing or
+#   created), not the processor's plain count, which the plug-in's message thread writes while the
+#   audio thread or a host thread reads it.
+# - Plug-in type once: the global naming the wrapper type is set once, not by every instance made
+#   (hosts make instances on several threads at once).
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-control-ports.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-presets-and-description.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-linux-message-thread.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-linux-message-thread.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-latency-port.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-plugin-type-once.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-latency-copy.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)

@@ -100,6 +100,12 @@ set(LUMBRA_JUCE_DEFINITIONS
 
 target_compile_definitions(VelbriLabsLumbra PUBLIC ${LUMBRA_JUCE_DEFINITIONS})
 
+# The LV2 wrapper includes its module's own files by module path (<juce_audio_plugin_client/...>):
+# the patched copy comes first in both wrappers, so those are the patched files too.
+foreach(format IN ITEMS VST3 LV2)
+    target_include_directories(VelbriLabsLumbra_${format} BEFORE PRIVATE "${CMAKE_BINARY_DIR}/juce-patched")
+endforeach()
+
 target_link_libraries(VelbriLabsLumbra
     PRIVATE
         lumbra_resources

@@ -7,6 +7,9 @@
 
 void MessageThreadHold::hold()
 {
+    // JUCE reads its message thread's id unguarded, and an open LV2 window's idle calls set it again
+    // and again from the host's UI thread: only ever to that thread's own id, never this thread's,
+    // so the answer here cannot change with the read (ThreadSanitizer's report is suppressed).
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (lock.has_value() || messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         return;

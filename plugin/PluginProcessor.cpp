@@ -54,7 +54,9 @@ void VelbrinLumbraProcessor::reportLatency (LatencyReport when)
         return;
     }
 
-    // A restore on a host thread may meet the message thread's tick.
+    // A restore on a host thread may meet the message thread's tick. (JUCE counts the listeners it
+    // tells unlocked while a host thread may remove one; it fetches each under its lock with a
+    // bounds check, so that race is harmless and its ThreadSanitizer report suppressed.)
     const std::scoped_lock lock (latencyReportMutex);
     latencyMayHaveChanged.store (false, std::memory_order_relaxed);
     setLatencySamples (chain.latencyOf (params.reading (ParamIDs::compOversample).asChoice()));

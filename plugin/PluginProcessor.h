@@ -119,7 +119,9 @@ private:
     void reportLatency (LatencyReport when = LatencyReport::unlessProcessing);
     std::atomic<bool> latencyMayHaveChanged { false };
     std::atomic<bool> audioMayRun { false }; // from prepareToPlay to releaseResources
-    std::mutex latencyReportMutex; // never taken on a thread that may be processing audio
+    // Never taken on a thread that may be processing audio. Recursive: a host may answer the latency
+    // change at once by preparing the strip again, which reports it again.
+    std::recursive_mutex latencyReportMutex;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
 

@@ -6,7 +6,9 @@
 //
 // The flush runs every 100 ms from when an instance is made: each round frees its instances at
 // times swept across the first two, while a host thread automates every parameter. LV2 instances
-// are freed on those worker threads, as LV2 hosts free them wherever they like; VST3 instances on
+// are freed on those worker threads, as LV2 hosts free them wherever they like (holding the host's
+// own message thread, whose callbacks JUCE's LV2 hosting runs on its side of the instance; the
+// paired case below frees two at the same moment); VST3 instances on
 // the host's message thread, the only thread JUCE's VST3 hosting allows (its own timers read its
 // instances), which is still not the plug-in's. Threads that keep the processors busy meanwhile
 // stand for a loaded machine, where the message thread can be descheduled in the middle of a
@@ -27,6 +29,11 @@
     #pragma GCC diagnostic push
     #pragma GCC diagnostic ignored "-Wunused-parameter"
 #endif
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #if defined(__GNUC__)
@@ -39,7 +46,10 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,43 +121,68 @@ public:
     virtual void free() = 0;
 };
 
-// A format's own creation, asked for directly: its public entry hands creation to the host's
-// message thread whenever it is called from another.
-struct CreationOnTheCallingThread : juce::AudioPluginFormat
-{
-    static std::unique_ptr<juce::AudioPluginInstance> create (const FoundPlugin& plugin)
-    {
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-        const auto create = &CreationOnTheCallingThread::createPluginInstance;
-        ((*plugin.format).*create) (plugin.description, sampleRate, blockSize,
-                                    [&instance] (std::unique_ptr<juce::AudioPluginInstance> made, const juce::String&)
-                                    { instance = std::move (made); });
-        return instance;
-    }
-};
-
-// Through JUCE's LV2 hosting. One per thread: the format's lilv world is not for two threads at once.
+// Through the bundle's LV2 entry point, as a host that loads a session's plug-ins on threads of its
+// own: JUCE's LV2 hosting keeps its side of each instance on its message thread, and its lilv
+// world is for one thread at a time, so it would race itself before the plug-in.
 class Lv2Maker : public MakerOnThisThread
 {
 public:
     explicit Lv2Maker (const juce::File& bundle)
+        : bundlePath (bundle.getFullPathName().toStdString() + "/")
     {
-        juce::String error;
-        if (auto found = findLv2Plugin (bundle, error))
-            plugin = std::move (*found);
+        for (const auto& binary : bundle.findChildFiles (juce::File::findFiles, false, "*.so"))
+            if (library.open (binary.getFullPathName()))
+                break;
+
+        using Entry = const LV2_Descriptor* (*) (uint32_t);
+        if (const auto entry = reinterpret_cast<Entry> (library.getFunction ("lv2_descriptor")))
+            descriptor = entry (0);
+
+        maxBlockLength = blockSize;
+        options[0] = { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t),
+                       map (LV2_ATOM__Int), &maxBlockLength };
+        options[1] = { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr };
     }
 
     bool make() override
     {
-        instance = plugin.has_value() ? CreationOnTheCallingThread::create (*plugin) : nullptr;
+        const LV2_Feature mapFeature { LV2_URID__map, &uridMap };
+        const LV2_Feature bounded { LV2_BUF_SIZE__boundedBlockLength, nullptr };
+        const LV2_Feature optionsFeature { LV2_OPTIONS__options, options };
+        const LV2_Feature* features[] = { &mapFeature, &bounded, &optionsFeature, nullptr };
+        instance = descriptor != nullptr ? descriptor->instantiate (descriptor, sampleRate, bundlePath.c_str(), features) : nullptr;
         return instance != nullptr;
     }
 
-    void free() override { instance.reset(); }
+    void free() override
+    {
+        if (instance != nullptr)
+            descriptor->cleanup (instance);
+        instance = nullptr;
+    }
+
+    ~Lv2Maker() override { free(); }
 
 private:
-    std::optional<FoundPlugin> plugin;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
+    // The host's URIs, mapped for any thread, as LV2 asks of urid:map.
+    static LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
+    {
+        auto& self = *static_cast<Lv2Maker*> (handle);
+        const std::scoped_lock lock (self.uridMutex);
+        return self.urids.emplace (uri, static_cast<LV2_URID> (self.urids.size() + 1)).first->second;
+    }
+
+    LV2_URID map (const char* uri) { return mapUri (this, uri); }
+
+    juce::DynamicLibrary library;
+    std::string bundlePath;
+    const LV2_Descriptor* descriptor = nullptr;
+    LV2_Handle instance = nullptr;
+    std::mutex uridMutex;
+    std::map<std::string, LV2_URID> urids;
+    LV2_URID_Map uridMap { this, mapUri };
+    int32_t maxBlockLength = 0;
+    LV2_Options_Option options[2] {};
 };
 
 // Through the module's VST3 factory, as a host that creates components on threads of its own:
@@ -312,7 +347,12 @@ TEST_P (InstanceLifetime, FreedFromHostThreadsWhileItsTimersRun)
                     std::this_thread::sleep_for (std::chrono::milliseconds (3));
                 }
                 if (freeHere)
+                {
+                    // The host's side of the instance (JUCE's LV2 hosting) runs callbacks on the
+                    // host's message thread: held while the plug-in is freed here.
+                    const juce::MessageManagerLock hostsMessageThread;
                     one.instance.reset();
+                }
                 else
                     one.dueToBeFreed = true;
                 --running;
