@@ -275,3 +275,45 @@ TEST (ToneStage, ClearingLeavesABandThatIsOffItsMemory)
         EXPECT_GT (differenceFromAFreshStart, 2.0e-2) << "the memory must matter for this test to mean anything";
     }
 }
+
+// A band may be zeroed and the strip idle only once the band has forgotten its past: its output
+// below -140 dBFS for 50 ms, which the slowest shelf (80 Hz) needs to fall far more than 140 dB.
+// Until then it holds sound, however quiet its output already is.
+TEST (ToneStage, ABandHoldsSoundUntilItsOutputHasBeenQuietFor50Milliseconds)
+{
+    constexpr int block = 32;
+
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto settle = juce::roundToInt (0.05 * rate); // 2205 and 4800 samples
+        ToneStage stage;
+        stage.prepare ({ rate, block, 2 });
+        juce::AudioBuffer<float> scratch (2, block);
+
+        ToneSettings settings;
+        settings.low = { true, 80.0f, 12.0f };
+        settings.high = { false, 8000.0f, 0.0f };
+        stage.setTargets (settings, true);
+
+        // A loud low tone for 100 ms, then a second of silence.
+        const auto toneLength = juce::roundToInt (0.1 * rate);
+        auto audio = signals::sine (40.0, rate, toneLength + juce::roundToInt (rate), 0.9f);
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::clear (audio.getWritePointer (channel) + toneLength, audio.getNumSamples() - toneLength);
+
+        // As the strip runs it: each block's output peak noted after the block.
+        int quietFor = 0;
+        for (int start = 0; start + block <= audio.getNumSamples(); start += block)
+        {
+            juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, start, block);
+            stage.process (part, scratch, 2, block);
+            const auto peak = part.getMagnitude (0, block);
+            stage.noteOutput (peak, block);
+            quietFor = peak < 1.0e-7f ? quietFor + block : 0;
+            ASSERT_EQ (stage.holdsSound(), quietFor < settle) << "block at " << start << ", quiet for " << quietFor;
+        }
+
+        EXPECT_GE (quietFor, settle) << "the band must fall quiet for this test to mean anything";
+    }
+}
