@@ -1,4 +1,5 @@
 #include "dsp/stages/PreDelay.h"
+#include "dsp/stages/RoomGlide.h"
 #include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ReferenceSCurve.h"
@@ -345,5 +346,58 @@ TEST (SpaceStage, APreDelayLeavingAndJoiningTheUndelayedSignalFadesItsFeed)
         const auto expected = (1.0 - sCurve (m)) * tone (backAt + m) + sCurve (m) * line;
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_NEAR (audio.getSample (channel, backAt + m), expected, 1.0e-5) << "sample " << m << " after joining";
+    }
+}
+
+// A new type moves the room (size and damping) along the controls' S-curve over 20 ms. The reverb
+// glides whatever it is handed in a straight line over its own 10 ms (as JUCE's does), so the room
+// is steered: what the reverb holds after each sample lies on the S-curve, and once the curve has
+// arrived the reverb rests on the new room.
+TEST (SpaceStage, ANewRoomReachesTheReverbAlongTheSCurve)
+{
+    using Room = RoomGlide::Room;
+
+    struct Case
+    {
+        double rate;
+        Room from, to;
+    };
+
+    const Case cases[] = {
+        { 44100.0, { 0.3f, 0.7f }, { 0.9f, 0.2f } },
+        { 48000.0, { 0.85f, 0.1f }, { 0.5f, 0.6f } },
+        { 96000.0, { 0.5f, 0.5f }, { 0.56f, 0.45f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto reverbSteps = static_cast<int> (std::floor (0.01 * c.rate)); // 10 ms in whole samples, rounded down
+        const auto glide = juce::roundToInt (0.02 * c.rate);
+
+        RoomGlide room;
+        room.prepare (c.rate, reverbSteps, c.from);
+        room.setTarget (c.to, false);
+
+        // The reverb's own glides, as juce::Reverb keeps them.
+        juce::SmoothedValue<float> size (c.from.size), damping (c.from.damping);
+        size.reset (c.rate, 0.01);
+        damping.reset (c.rate, 0.01);
+
+        for (int i = 0; i < glide + 2 * reverbSteps; ++i)
+        {
+            const auto handed = room.nextSteering();
+            size.setTargetValue (handed.size);
+            damping.setTargetValue (handed.damping);
+            const Room held { size.getNextValue(), damping.getNextValue() };
+
+            const auto f = referenceSCurve (std::min (1.0, (i + 1) / static_cast<double> (glide)));
+            ASSERT_NEAR (held.size, c.from.size + f * (c.to.size - c.from.size), 1.0e-4) << "sample " << i;
+            ASSERT_NEAR (held.damping, c.from.damping + f * (c.to.damping - c.from.damping), 1.0e-4) << "sample " << i;
+        }
+
+        EXPECT_FALSE (room.isMoving());
+        EXPECT_EQ (size.getCurrentValue(), c.to.size);
+        EXPECT_EQ (damping.getCurrentValue(), c.to.damping);
     }
 }
