@@ -171,7 +171,8 @@ TEST (SpaceStage, SpaceBDoesNotHearSpaceA)
 // when it runs again its tail and its pre-delay continue exactly where they stopped.
 // Stopped, a space fades its return out over 20 ms while it still runs; from then on its tail and
 // its pre-delay wait, and started again they carry on from there, 20 ms further than the
-// uninterrupted instance was when the stop came.
+// uninterrupted instance was when the stop came. They wait through silence too: the strip idles
+// then, and zeros only the memories that are quiet, not a stopped space's that still hold sound.
 TEST (SpaceStage, AStoppedSpaceFreezesItsTailAndPreDelayThenResumes)
 {
     constexpr int fade = 960;
@@ -180,38 +181,41 @@ TEST (SpaceStage, AStoppedSpaceFreezesItsTailAndPreDelayThenResumes)
     constexpr int afterRestart = 48000;
 
     for (const auto stopBySwitch : { false, true })
-    {
-        SCOPED_TRACE (stopBySwitch ? "switched off" : "mix at zero");
-        auto reference = returnsOnlyHarness();
-        auto paused = returnsOnlyHarness();
-        for (auto* harness : { reference.get(), paused.get() })
+        for (const auto silentMeanwhile : { false, true })
         {
-            setSpace (*harness, spaceA, 100.0f, 2, 100.0f);
-            harness->settle();
+            SCOPED_TRACE (juce::String (stopBySwitch ? "switched off" : "mix at zero")
+                          + (silentMeanwhile ? ", the strip idling meanwhile" : ", noise meanwhile"));
+            auto reference = returnsOnlyHarness();
+            auto paused = returnsOnlyHarness();
+            for (auto* harness : { reference.get(), paused.get() })
+            {
+                setSpace (*harness, spaceA, 100.0f, 2, 100.0f);
+                harness->settle();
+            }
+
+            auto start = signals::impulse (beforeStop);
+            auto referenceStart = start;
+            reference->process (referenceStart);
+            paused->process (start);
+            auto referenceTail = silence (afterRestart);
+            reference->process (referenceTail);
+
+            paused->set (stopBySwitch ? ParamIDs::spaceAEnabled : ParamIDs::spaceAMix, 0.0f);
+            auto passing = silentMeanwhile ? silence (stopped) : signals::noise (stopped, 55);
+            passing.clear (0, fade); // the fade out still feeds the space: silence, as the reference hears
+            auto passed = passing;
+            paused->process (passed);
+            expectSamplesNear (passing, 0, passed, 0, stopped, 0.0f);
+            EXPECT_EQ (paused->processor->idling.load(), silentMeanwhile);
+
+            paused->set (stopBySwitch ? ParamIDs::spaceAEnabled : ParamIDs::spaceAMix, stopBySwitch ? 1.0f : 100.0f);
+            auto resumedTail = silence (afterRestart);
+            paused->process (resumedTail);
+
+            EXPECT_GT (referenceTail.getMagnitude (0, afterRestart), 0.01f);
+            EXPECT_EQ (resumedTail.getMagnitude (0, fade), 0.0f) << "nothing reaches the return during the fade in";
+            expectSamplesNear (referenceTail, fade, resumedTail, 0, afterRestart - fade, 1.0e-7f);
         }
-
-        auto start = signals::impulse (beforeStop);
-        auto referenceStart = start;
-        reference->process (referenceStart);
-        paused->process (start);
-        auto referenceTail = silence (afterRestart);
-        reference->process (referenceTail);
-
-        paused->set (stopBySwitch ? ParamIDs::spaceAEnabled : ParamIDs::spaceAMix, 0.0f);
-        auto passing = signals::noise (stopped, 55);
-        passing.clear (0, fade); // the fade out still feeds the space: silence, as the reference hears
-        auto passed = passing;
-        paused->process (passed);
-        expectSamplesNear (passing, 0, passed, 0, stopped, 0.0f);
-
-        paused->set (stopBySwitch ? ParamIDs::spaceAEnabled : ParamIDs::spaceAMix, stopBySwitch ? 1.0f : 100.0f);
-        auto resumedTail = silence (afterRestart);
-        paused->process (resumedTail);
-
-        EXPECT_GT (referenceTail.getMagnitude (0, afterRestart), 0.01f);
-        EXPECT_EQ (resumedTail.getMagnitude (0, fade), 0.0f) << "nothing reaches the return during the fade in";
-        expectSamplesNear (referenceTail, fade, resumedTail, 0, afterRestart - fade, 1.0e-7f);
-    }
 }
 
 // Blend at zero: exactly the shelved and compressed signal; the spaces still run meanwhile, so
