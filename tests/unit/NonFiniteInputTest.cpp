@@ -1,3 +1,4 @@
+#include "dsp/kernels/InputGuard.h"
 #include "plugin/parameters/ParamIDs.h"
 #include "tests/support/ProcessorHarness.h"
 
@@ -73,4 +74,29 @@ TEST (NonFiniteInput, BypassStillPassesTheBlockUntouched)
     audio.setSample (0, 5, std::numeric_limits<float>::infinity());
     harness.process (audio);
     EXPECT_TRUE (std::isinf (audio.getSample (0, 5)));
+}
+
+// The guard's scan runs over the whole block whatever its length: a bad sample at any position,
+// the first and the last included, on either channel, becomes zero, and every other sample is
+// left exactly as it was.
+TEST (NonFiniteInput, ABadSampleAtAnyPositionOfAnyBlockLengthIsSilencedAlone)
+{
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    for (const auto length : { 1, 3, 4, 5, 16, 37, 512 })
+        for (const auto bad : badValues)
+            for (int channel = 0; channel < 2; ++channel)
+                for (int position = 0; position < length; ++position)
+                {
+                    const auto input = signals::noise (length, 11, 0.5f);
+                    auto audio = input;
+                    audio.setSample (channel, position, bad);
+                    silenceNonFiniteSamples (audio, 2, length);
+
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < length; ++i)
+                            ASSERT_EQ (audio.getSample (c, i), c == channel && i == position ? 0.0f : input.getSample (c, i))
+                                << "block of " << length << ", " << bad << " at " << channel << ", " << position;
+                }
 }
