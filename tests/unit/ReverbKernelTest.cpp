@@ -94,6 +94,33 @@ TEST (ReverbKernel, FirstEchoComesOutOfTheShortestCombAtTheWetGain)
     EXPECT_NEAR (audio.getSample (1, 1139), echo, 1.0e-7f);
 }
 
+// At rest the dry path is the input at twice the dry level, in mono as in stereo: a unit impulse
+// comes straight out at 2 x dry, then nothing until the shortest comb's first echo, the impulse on
+// every channel summed, x 0.015 and out at wet level x 3.
+TEST (ReverbKernel, AtRestAnImpulseComesOutAtTwiceTheDryLevelThenItsFirstEcho)
+{
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        ReverbKernel reverb;
+        reverb.setParameters ({ 0.5f, 0.5f, 0.5f, 0.25f, 1.0f, 0.0f });
+        reverb.prepare ({ 44100.0, 2048, static_cast<juce::uint32> (numChannels) });
+
+        juce::AudioBuffer<float> audio (numChannels, 2048);
+        audio.clear();
+        for (int channel = 0; channel < numChannels; ++channel)
+            audio.setSample (channel, 0, 1.0f);
+        juce::dsp::AudioBlock<float> block (audio);
+        reverb.process (ReplacingContext (block));
+
+        const auto echo = static_cast<float> (numChannels) * 0.015f * 0.5f * 3.0f;
+        EXPECT_EQ (audio.getSample (0, 0), 0.5f);
+        for (int i = 1; i < 1116; ++i)
+            ASSERT_EQ (audio.getSample (0, i), 0.0f) << "sample " << i;
+        EXPECT_NEAR (audio.getSample (0, 1116), echo, 1.0e-7f);
+    }
+}
+
 // Frozen, nothing enters and nothing decays: the tail keeps its level.
 TEST (ReverbKernel, FrozenTailNeitherTakesInputNorDecays)
 {
