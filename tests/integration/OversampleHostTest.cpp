@@ -1,4 +1,5 @@
 #include "tests/support/FoldedEnergy.h"
+#include "tests/support/LoudestSample.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/Vst3Fixture.h"
 
@@ -58,11 +59,7 @@ protected:
         audio.setSample (1, impulseAt, 0.5f);
         process (instance, audio, blockSize);
 
-        auto loudest = 0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (std::abs (audio.getSample (channel, i)) > std::abs (audio.getSample (channel, loudest)))
-                loudest = i;
-        return loudest - impulseAt;
+        return loudestSample (audio, channel) - impulseAt;
     }
 };
 

@@ -4,8 +4,8 @@
 // late: the host must read the restored setting's latency, not the one it had before.
 
 #include "tests/support/FormatHosts.h"
+#include "tests/support/LoudestSample.h"
 
-#include <cmath>
 #include <ostream>
 #include <stdexcept>
 
@@ -55,12 +55,7 @@ int impulseDelay (juce::AudioPluginInstance& instance)
     audio.setSample (0, impulseAt, 0.5f);
     audio.setSample (1, impulseAt, 0.5f);
     processInBlocks (instance, audio, blockSize);
-
-    auto loudest = 0;
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        if (std::abs (audio.getSample (0, i)) > std::abs (audio.getSample (0, loudest)))
-            loudest = i;
-    return loudest - impulseAt;
+    return loudestSample (audio, 0) - impulseAt;
 }
 
 class LatencyAtActivation : public ::testing::TestWithParam<ReopenedProject>
