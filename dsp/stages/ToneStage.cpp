@@ -22,12 +22,14 @@ float highShelfCornerHz (int characterIndex) noexcept
 
 void ToneStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    lowCut.prepare (spec);
     low.prepare (spec);
     high.prepare (spec);
 }
 
 void ToneStage::setTargets (const ToneSettings& settings, bool jump) noexcept
 {
+    lowCut.setTargets (settings.lowCut, jump);
     low.setTargets (settings.low, jump);
     high.setTargets (settings.high, jump);
 }
@@ -35,24 +37,27 @@ void ToneStage::setTargets (const ToneSettings& settings, bool jump) noexcept
 void ToneStage::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
                          int numSamples) noexcept
 {
+    lowCut.process (buffer, scratch, numChannels, numSamples);
     low.process (buffer, scratch, numChannels, numSamples);
     high.process (buffer, scratch, numChannels, numSamples);
 }
 
-// The high shelf cuts by 12 dB at most, so the stage's output is a fair measure of both memories.
+// The shelves cut by 12 dB at most, so the stage's output is a fair measure of every memory.
 void ToneStage::noteOutput (float peak, int numSamples) noexcept
 {
+    lowCut.noteOutput (peak, numSamples);
     low.noteOutput (peak, numSamples);
     high.noteOutput (peak, numSamples);
 }
 
 bool ToneStage::holdsSound() const noexcept
 {
-    return low.holdsSound() || high.holdsSound();
+    return lowCut.holdsSound() || low.holdsSound() || high.holdsSound();
 }
 
 void ToneStage::clear() noexcept
 {
+    lowCut.clear();
     low.clear();
     high.clear();
 }

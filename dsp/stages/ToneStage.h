@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/stages/LowCut.h"
 #include "dsp/stages/ShelfBand.h"
 
 // Corner frequency of each band's characters; an index outside the table reads as the last row.
@@ -8,12 +9,13 @@ float highShelfCornerHz (int characterIndex) noexcept;
 
 struct ToneSettings
 {
+    LowCutSettings lowCut;
     ShelfBandSettings low, high;
 
     bool operator== (const ToneSettings&) const = default;
 };
 
-// Low shelf, then high shelf.
+// The low cut, the low shelf, then the high shelf.
 class ToneStage
 {
 public:
@@ -29,5 +31,6 @@ public:
     void clear() noexcept;
 
 private:
+    LowCut lowCut;
     ShelfBand low { ShelfBand::Kind::low }, high { ShelfBand::Kind::high };
 };

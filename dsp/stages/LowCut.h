@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp/kernels/Glide.h"
+#include "dsp/kernels/HighPassSection.h"
+#include "dsp/kernels/QuietSpan.h"
+
+#include <vector>
+
+// What the low cut is asked for this block.
+struct LowCutSettings
+{
+    bool enabled = false;
+    float cornerHz = 80.0f;
+    bool steep = false; // 24 dB per octave instead of 12
+
+    bool operator== (const LowCutSettings&) const = default;
+};
+
+// The low cut: a Butterworth high-pass of 12 dB per octave (one section) or 24 (two). The corner
+// glides in octaves; the slope glides too, the first section's damping moving between the two
+// Butterworth designs while the second section's output is mixed in or out. The second section
+// runs whenever the cut does, so a new slope never starts from a cold filter. Switching it on or
+// off crosses over from the uncut signal and back; once off it stops and keeps its memory.
+class LowCut
+{
+public:
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void setTargets (const LowCutSettings& settings, bool jump) noexcept;
+
+    // `scratch` holds the uncut block while the switch crosses over.
+    void process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
+                  int numSamples) noexcept;
+
+    // For idling, as a shelving band.
+    void noteOutput (float peak, int numSamples) noexcept;
+    bool holdsSound() const noexcept;
+    void clear() noexcept;
+
+private:
+    static constexpr int run = 64;
+
+    void filter (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void filterWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+
+    double sampleRate = 44100.0;
+    Glide cornerOctaves, steepness, onAmount;
+    std::vector<HighPassMemory> firstSections, secondSections; // one of each per channel
+    HighPassDesign firstAtRest, secondAtRest;
+    bool designedAtRest = false;
+    QuietSpan memory;
+};

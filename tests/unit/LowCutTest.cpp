@@ -1,0 +1,126 @@
+#include "dsp/stages/LowCut.h"
+#include "tests/support/SignalAnalysis.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The analog Butterworth high-pass of `order`: |H|^2 = x^2n / (1 + x^2n), x = f / corner.
+double butterworthDb (double frequency, double corner, int order)
+{
+    const auto x2n = std::pow (frequency / corner, 2.0 * order);
+    return 10.0 * std::log10 (x2n / (1.0 + x2n));
+}
+
+// Two seconds of the cut's answer to a unit impulse: the slowest design (20 Hz, 24 dB) has died
+// away by hundreds of decibels by then, so its spectrum is the filter's response.
+juce::AudioBuffer<float> impulseResponse (double rate, float cornerHz, bool steep)
+{
+    constexpr int block = 512;
+    LowCut cut;
+    cut.prepare ({ rate, static_cast<juce::uint32> (block), 1 });
+    cut.setTargets ({ true, cornerHz, steep }, true);
+
+    juce::AudioBuffer<float> response (1, static_cast<int> (2.0 * rate)), scratch (1, block);
+    response.clear();
+    response.setSample (0, 0, 1.0f);
+
+    for (int start = 0; start < response.getNumSamples(); start += block)
+    {
+        const auto n = juce::jmin (block, response.getNumSamples() - start);
+        juce::AudioBuffer<float> part (response.getArrayOfWritePointers(), 1, start, n);
+        cut.process (part, scratch, 1, n);
+    }
+
+    return response;
+}
+} // namespace
+
+// Above the corner within 0.1 dB of the analog prototype; below it, falling 12 or 24 dB per
+// octave within 0.5 dB, for both slopes, three corners and three rates.
+TEST (LowCut, FollowsTheAnalogButterworthAboveTheCornerAndItsSlopeBelow)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto corner : { 20.0f, 120.0f, 500.0f })
+            for (const auto steep : { false, true })
+            {
+                const auto order = steep ? 4 : 2;
+                const auto response = impulseResponse (rate, corner, steep);
+                const auto where = juce::String (corner) + " Hz, " + juce::String (order * 6) + " dB/oct at " + juce::String (rate);
+
+                for (const auto ratio : { 1.0, 1.5, 2.0, 4.0, 10.0 })
+                {
+                    const auto frequency = corner * ratio;
+                    EXPECT_NEAR (responseDb (response, 0, frequency, rate), butterworthDb (frequency, corner, order), 0.1)
+                        << where << ", at " << frequency << " Hz";
+                }
+
+                const auto octaveDrop = responseDb (response, 0, corner / 4.0, rate) - responseDb (response, 0, corner / 8.0, rate);
+                EXPECT_NEAR (octaveDrop, 6.0 * order, 0.5) << where;
+            }
+}
+
+// Off, the cut leaves the block untouched, whatever it was set to.
+TEST (LowCut, SwitchedOffPassesTheSignalAsItIs)
+{
+    LowCut cut;
+    cut.prepare ({ 48000.0, 256, 2 });
+    cut.setTargets ({ false, 300.0f, true }, true);
+
+    juce::AudioBuffer<float> audio (2, 256), original (2, 256), scratch (2, 256);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 256; ++i)
+            original.setSample (channel, i, std::sin (0.01f * static_cast<float> (i * (channel + 1))));
+    audio.makeCopyOf (original);
+
+    cut.process (audio, scratch, 2, 256);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (audio.getSample (channel, i), original.getSample (channel, i));
+}
+
+// A new corner or slope glides there: after the glide the cut is the design of the new setting
+// (its response at a frequency below both corners), and no sample on the way jumps.
+TEST (LowCut, ANewCornerAndSlopeGlideToTheirDesign)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 480;
+    LowCut moved, direct;
+    for (auto* cut : { &moved, &direct })
+        cut->prepare ({ rate, static_cast<juce::uint32> (block), 1 });
+    moved.setTargets ({ true, 40.0f, false }, true);
+    direct.setTargets ({ true, 200.0f, true }, true);
+
+    // A 1 kHz tone, well above both corners, runs through both; then `moved` is asked for 200 Hz,
+    // 24 dB: after the 20 ms glide both cuts give the same tone.
+    juce::AudioBuffer<float> scratch (1, block);
+    auto largestStep = 0.0f, previous = 0.0f, lastDifference = 1.0f;
+
+    for (int b = 0; b < 40; ++b)
+    {
+        if (b == 20)
+            moved.setTargets ({ true, 200.0f, true }, false);
+
+        juce::AudioBuffer<float> a (1, block), c (1, block);
+        for (int i = 0; i < block; ++i)
+            a.setSample (0, i, 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (b * block + i) / rate)));
+        c.makeCopyOf (a);
+        moved.process (a, scratch, 1, block);
+        direct.process (c, scratch, 1, block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            if (b > 0)
+                largestStep = juce::jmax (largestStep, std::abs (a.getSample (0, i) - previous));
+            previous = a.getSample (0, i);
+        }
+
+        if (b == 39)
+            lastDifference = c.getMagnitude (0, 0, block) > 0.0f ? (a.getMagnitude (0, 0, block) - c.getMagnitude (0, 0, block)) : 1.0f;
+    }
+
+    // A 0.5 sine at 1 kHz moves at most 0.5 x 2 pi x 1000 / 48000 = 0.065 per sample.
+    EXPECT_LT (largestStep, 0.07f);
+    EXPECT_NEAR (lastDifference, 0.0f, 1.0e-4f);
+}
