@@ -34,11 +34,13 @@ void Chain::prepare (double sampleRate, int maximumBlockSize, int numChannels, c
     for (auto* scratch : { &dryBuffer, &sendBuffer, &wetBuffer, &bypassBuffer })
         scratch->setSize (preparedChannels, maximumBlock);
     pieceChannels.assign (static_cast<size_t> (preparedChannels), nullptr);
+    pieceKeyChannels.assign (static_cast<size_t> (preparedChannels), nullptr);
 }
 
 int Chain::latencyOf (int oversampling) const noexcept { return dynamics.latencyOf (oversampling); }
 
-void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings) noexcept
+void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings,
+                     const KeyInput& external) noexcept
 {
     if (pieceChannels.empty()) // never prepared: nothing to run the block through
     {
@@ -57,8 +59,11 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
     for (int channel = numChannels; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    measureKey (external, settings, numSamples);
+
     if (numSamples <= maximumBlock)
     {
+        key = external;
         processPiece (buffer, settings, startAtSettings);
         noteWhetherSounded();
         return;
@@ -74,6 +79,15 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
             pieceChannels[static_cast<size_t> (channel)] = buffer.getWritePointer (channel, start);
 
         juce::AudioBuffer<float> piece (pieceChannels.data(), numChannels, juce::jmin (maximumBlock, numSamples - start));
+        key = {};
+        if (external.isConnected())
+        {
+            const auto keyChannels = juce::jmin (external.numChannels, preparedChannels);
+            for (int channel = 0; channel < keyChannels; ++channel)
+                pieceKeyChannels[static_cast<size_t> (channel)] = external.channels[channel] + start;
+            key = { pieceKeyChannels.data(), keyChannels };
+        }
+
         processPiece (piece, settings, startAtSettings && start == 0);
 
         inputDb = juce::jmax (inputDb, readings.inputLevelDb.load (std::memory_order_relaxed));
@@ -83,6 +97,18 @@ void Chain::process (juce::AudioBuffer<float>& buffer, const ChainSettings& sett
 
     publishLevels (inputDb, outputDb, reductionDb);
     noteWhetherSounded();
+}
+
+// The key's level for the window, which tells a silent or missing key.
+void Chain::measureKey (const KeyInput& external, const ChainSettings& settings, int numSamples) noexcept
+{
+    auto peak = 0.0f;
+
+    if (settings.dynamics.externalKey && external.isConnected())
+        for (int channel = 0; channel < external.numChannels; ++channel)
+            peak = juce::jmax (peak, channelPeak (external.channels[channel], numSamples));
+
+    readings.keyLevelDb.store (peakToLevelDb (peak), std::memory_order_relaxed);
 }
 
 void Chain::noteWhetherSounded() noexcept
@@ -163,7 +189,7 @@ void Chain::processStages (juce::AudioBuffer<float>& buffer, const ChainSettings
     // The wet scratch buffer is free until the spaces: tone and dynamics keep their crossover copy there.
     tone.process (buffer, wetBuffer, numChannels, numSamples);
     tone.noteOutput (measuring ? peakMagnitude (buffer, numChannels, numSamples) : 1.0f, numSamples);
-    readings.gainReductionDb.store (dynamics.process (buffer, wetBuffer, numChannels, numSamples), std::memory_order_relaxed);
+    readings.gainReductionDb.store (dynamics.process (buffer, key, wetBuffer, numChannels, numSamples), std::memory_order_relaxed);
 
     takeSnapshot (buffer, numChannels, numSamples);
 

@@ -22,6 +22,10 @@ struct ChainReadings
     // out); 0 while the dynamics stage is off or the strip is bypassed.
     std::atomic<float> gainReductionDb { 0.0f };
 
+    // The external key's peak in the last block in dBFS, floor -100, while the compressor is set
+    // to listen to it; -100 while no key is connected or the key is internal.
+    std::atomic<float> keyLevelDb { -100.0f };
+
     // Whether the chain idles: its input and every tail have died away, and no stage runs.
     std::atomic<bool> idling { false };
 };
@@ -40,8 +44,10 @@ public:
     // One block of any length, in place. With startAtSettings every glide and crossfade starts at
     // the settings (after preparing or a restore) instead of gliding there, unless the last block
     // was heard (above -100 dBFS): then they glide, so a restore while playing never steps.
-    // Channels beyond those prepared come out silent.
-    void process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings) noexcept;
+    // Channels beyond those prepared come out silent. `key` is the external key (as long as the
+    // block), if one is connected.
+    void process (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool startAtSettings,
+                  const KeyInput& key = {}) noexcept;
 
     // The delay an oversampling setting adds, in whole samples at every rate.
     int latencyOf (int oversampling) const noexcept;
@@ -66,6 +72,8 @@ private:
     juce::AudioBuffer<float> dryBuffer, sendBuffer, wetBuffer, bypassBuffer;
     LatencyDelay bypassDelay; // the untouched input, held back as long as the chain's latency
     std::vector<float*> pieceChannels; // a long block's channels from where its next piece starts
+    std::vector<const float*> pieceKeyChannels; // and the key's
+    KeyInput key; // this piece's external key
     int maximumBlock = 1, preparedChannels = 2;
     bool startedUp = false; // the trims' fade in from silence after construction has begun
     bool sounded = false;   // the last block's output was above the meters' floor
@@ -80,6 +88,7 @@ private:
     ChainSettings handedSettings; // what the stages were last handed
 
     void processPiece (juce::AudioBuffer<float>& buffer, const ChainSettings& settings, bool jump) noexcept;
+    void measureKey (const KeyInput& external, const ChainSettings& settings, int numSamples) noexcept;
     void setStageTargets (const ChainSettings& settings, bool jump) noexcept;
     void publishLevels (float inputDb, float outputDb, float reductionDb) noexcept;
     void noteWhetherSounded() noexcept;

@@ -39,6 +39,7 @@ void DynamicsStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
     envelope.prepare (spec.sampleRate, static_cast<int> (spec.numChannels));
     outgoingEnvelope.prepare (spec.sampleRate, static_cast<int> (spec.numChannels));
+    key.prepare (spec);
     envelopeLevel = 0.0f;
     prepareGlide (characterFade, spec.sampleRate, 1.0f);
     prepareGlide (thresholdInverse, spec.sampleRate, thresholdInverse.getTargetValue() > 0.0f ? thresholdInverse.getTargetValue() : 1.0f);
@@ -68,6 +69,8 @@ void DynamicsStage::setTargets (const DynamicsSettings& settings, bool jump) noe
     glideTo (thresholdInverse, 1.0f / threshold, waiting);
     glideTo (makeupGain, settingMakeup, waiting);
     glideTo (gainExponent, exponentFor (chosen.ratio), waiting);
+
+    key.setTargets (settings.externalKey, keyFilterHz (settings.keyFilter), waiting);
 
     wantedCharacter = settings.character;
     if (waiting)
@@ -105,32 +108,38 @@ void DynamicsStage::startCharacterCrossover() noexcept
     characterFade.setTargetValue (1.0f);
 }
 
-float DynamicsStage::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
-                              int numSamples) noexcept
+float DynamicsStage::process (juce::AudioBuffer<float>& buffer, const KeyInput& external,
+                              juce::AudioBuffer<float>& scratch, int numChannels, int numSamples) noexcept
 {
     if (restsAtZero (onAmount))
         return 0.0f;
 
+    // The detector reads each run of the audio before the gains are applied to it.
+    const auto* keyed = key.feed (buffer, external, numChannels, numSamples);
+    const auto detector = keyed != nullptr ? keyed : buffer.getArrayOfReadPointers();
+
     if (! onAmount.isSmoothing())
-        return reductionDb (compress (buffer, numChannels, numSamples));
+        return reductionDb (compress (buffer, detector, numChannels, numSamples));
 
     copyBlock (buffer, scratch, numChannels, numSamples);
-    const auto smallestGain = compress (buffer, numChannels, numSamples);
+    const auto smallestGain = compress (buffer, detector, numChannels, numSamples);
     crossfadeInPlace (scratch, buffer, onAmount, numChannels, numSamples);
     return reductionDb (smallestGain);
 }
 
-float DynamicsStage::compress (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+float DynamicsStage::compress (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels,
+                               int numSamples) noexcept
 {
     if (thresholdInverse.isSmoothing() || makeupGain.isSmoothing() || gainExponent.isSmoothing()
         || characterFade.isSmoothing())
-        return compressWhileMoving (buffer, numChannels, numSamples);
+        return compressWhileMoving (buffer, detector, numChannels, numSamples);
 
-    return compressAtRest (buffer, numChannels, numSamples);
+    return compressAtRest (buffer, detector, numChannels, numSamples);
 }
 
 // A run at a time: the envelope first, then the gains, then the samples.
-float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels,
+                                     int numSamples) noexcept
 {
     const auto inverse = thresholdInverse.getTargetValue();
     const auto exponent = gainExponent.getTargetValue();
@@ -140,7 +149,7 @@ float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, int numCh
     envelopeLevel = 0.0f;
 
     if (numChannels == 2)
-        return compressStereoAtRest (buffer, numSamples);
+        return compressStereoAtRest (buffer, detector, numSamples);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
@@ -151,7 +160,7 @@ float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, int numCh
         {
             const auto n = juce::jmin (runCapacity, numSamples - start);
             auto* x = samples + start;
-            envelope.process (channel, x, gains, n);
+            envelope.process (channel, detector[channel] + start, gains, n);
             env = gains[n - 1];
             simd::kernels().compressorGains (gains, threshold, inverse, exponent, gains, n);
 
@@ -169,7 +178,7 @@ float DynamicsStage::compressAtRest (juce::AudioBuffer<float>& buffer, int numCh
 }
 
 // Both channels' envelopes in one loop, then each channel's gains and samples.
-float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, Detector detector, int numSamples) noexcept
 {
     const auto inverse = thresholdInverse.getTargetValue();
     const auto exponent = gainExponent.getTargetValue();
@@ -183,7 +192,7 @@ float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int
     for (int start = 0; start < numSamples; start += runCapacity)
     {
         const auto n = juce::jmin (runCapacity, numSamples - start);
-        envelope.processPair (left + start, right + start, gains[0], gains[1], n);
+        envelope.processPair (detector[0] + start, detector[1] + start, gains[0], gains[1], n);
 
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -206,7 +215,8 @@ float DynamicsStage::compressStereoAtRest (juce::AudioBuffer<float>& buffer, int
 
 // The glides are read once per sample for every channel, a run at a time; then the envelopes
 // (a stereo pair side by side), and each channel's gains and samples.
-float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels,
+                                          int numSamples) noexcept
 {
     auto smallestGain = 1.0f;
     const auto crossing = characterFade.isSmoothing();
@@ -248,9 +258,11 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
         {
             auto* left = buffer.getWritePointer (0) + start;
             auto* right = buffer.getWritePointer (1) + start;
-            envelope.processPair (left, right, envelopes[0], envelopes[1], n);
+            const auto* keyLeft = detector[0] + start;
+            const auto* keyRight = detector[1] + start;
+            envelope.processPair (keyLeft, keyRight, envelopes[0], envelopes[1], n);
             if (crossing)
-                outgoingEnvelope.processPair (left, right, outgoingEnvelopes[0], outgoingEnvelopes[1], n);
+                outgoingEnvelope.processPair (keyLeft, keyRight, outgoingEnvelopes[0], outgoingEnvelopes[1], n);
 
             compressChannel (left, envelopes[0], outgoingEnvelopes[0], n);
             compressChannel (right, envelopes[1], outgoingEnvelopes[1], n);
@@ -262,9 +274,10 @@ float DynamicsStage::compressWhileMoving (juce::AudioBuffer<float>& buffer, int 
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* x = buffer.getWritePointer (channel) + start;
-            envelope.process (channel, x, envelopes[0], n);
+            const auto* keyed = detector[channel] + start;
+            envelope.process (channel, keyed, envelopes[0], n);
             if (crossing)
-                outgoingEnvelope.process (channel, x, outgoingEnvelopes[0], n);
+                outgoingEnvelope.process (channel, keyed, outgoingEnvelopes[0], n);
 
             compressChannel (x, envelopes[0], outgoingEnvelopes[0], n);
             if (last)
@@ -294,4 +307,5 @@ void DynamicsStage::clear() noexcept
 
     envelope.reset();
     envelopeLevel = 0.0f;
+    key.clear();
 }

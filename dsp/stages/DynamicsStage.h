@@ -4,6 +4,7 @@
 #include "dsp/kernels/Glide.h"
 #include "dsp/kernels/PeakEnvelope.h"
 #include "dsp/kernels/QuietSpan.h"
+#include "dsp/stages/CompressorKey.h"
 
 struct CompressorCharacter
 {
@@ -21,6 +22,8 @@ struct DynamicsSettings
     int character = 0;
     float amount = 0.0f; // 0..1
     int oversampling = 0; // 0: the host rate, 1: twice, 2: four times it
+    int keyFilter = 0; // 0: off, else a choice of keyFilterHz
+    bool externalKey = false; // the detector listens to the external key instead of the audio
 
     bool operator== (const DynamicsSettings&) const = default;
 };
@@ -30,17 +33,21 @@ struct DynamicsSettings
 // 6 dB, both in decibels); a new character glides its ratio and crosses over from the envelope of
 // the old ballistics to that of the new (a character asked for during a crossover waits for it to
 // end); switching the stage crosses over from the unprocessed signal. Once off it stops, and its
-// envelope keeps its value and resumes from it.
+// envelope keeps its value and resumes from it. The detector listens through CompressorKey.
 class DynamicsStage
 {
 public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void setTargets (const DynamicsSettings& settings, bool jump) noexcept;
 
-    // `scratch` holds the unprocessed block while the stage crosses over. Returns the block's
-    // largest gain reduction in dB (0 or more, makeup left out); 0 while the stage is off.
-    float process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
-                   int numSamples) noexcept;
+    // `scratch` holds the unprocessed block while the stage crosses over; `external` is the
+    // external key at the stage's rate. Returns the block's largest gain reduction in dB (0 or
+    // more, makeup left out); 0 while the stage is off.
+    float process (juce::AudioBuffer<float>& buffer, const KeyInput& external, juce::AudioBuffer<float>& scratch,
+                   int numChannels, int numSamples) noexcept;
+
+    // Whether the detector hears the external key, or crosses to or from it.
+    bool listensToExternal() const noexcept { return key.listensToExternal(); }
 
     // For idling: whether the stage runs and its envelope is still above -140 dBFS, and a zero
     // envelope in place of a quiet one.
@@ -55,11 +62,14 @@ public:
     void continueFrom (const DynamicsStage& other) noexcept;
 
 private:
-    // Each returns the smallest gain the compressor applied in the block.
-    float compress (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    float compressAtRest (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    float compressStereoAtRest (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
-    float compressWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    // Each returns the smallest gain the compressor applied in the block; the envelope follows
+    // `detector`, channel by channel.
+    using Detector = const float* const*;
+    float compress (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels, int numSamples) noexcept;
+    float compressAtRest (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels, int numSamples) noexcept;
+    float compressStereoAtRest (juce::AudioBuffer<float>& buffer, Detector detector, int numSamples) noexcept;
+    float compressWhileMoving (juce::AudioBuffer<float>& buffer, Detector detector, int numChannels,
+                               int numSamples) noexcept;
     void useCharacter (int index) noexcept;
     void startCharacterCrossover() noexcept;
 
@@ -69,6 +79,7 @@ private:
 
     // While the character crosses over, `outgoingEnvelope` carries on with the old ballistics.
     PeakEnvelope envelope, outgoingEnvelope;
+    CompressorKey key;
     DecibelGlide thresholdInverse, makeupGain;
     Glide gainExponent, onAmount, characterFade;
     float threshold = 1.0f; // the setting's threshold as a gain, compared as it is once arrived

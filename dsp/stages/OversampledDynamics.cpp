@@ -15,6 +15,7 @@ OversampledDynamics::OversampledDynamics()
     for (int setting = 1; setting < numSettings; ++setting)
     {
         paths[static_cast<size_t> (setting)].resampler = std::make_unique<Resampler> (setting);
+        paths[static_cast<size_t> (setting)].keyResampler = std::make_unique<Resampler> (setting);
         paths[static_cast<size_t> (setting)].factor = 1 << setting;
     }
 }
@@ -31,6 +32,8 @@ void OversampledDynamics::prepare (const juce::dsp::ProcessSpec& spec)
         if (path.resampler != nullptr)
         {
             path.resampler->prepare (static_cast<int> (spec.numChannels), maximumBlock);
+            path.keyResampler->prepare (static_cast<int> (spec.numChannels), maximumBlock);
+            path.keyResamplerRunning = false;
             path.scratch.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize * factor));
             path.fadingInput.setSize (static_cast<int> (spec.numChannels), maximumBlock);
             path.freshSamples = fadeInSamples;
@@ -94,8 +97,8 @@ void OversampledDynamics::startCrossover (int setting, const DynamicsSettings& s
     crossover.setTargetValue (1.0f);
 }
 
-float OversampledDynamics::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch,
-                                    int numChannels, int numSamples) noexcept
+float OversampledDynamics::process (juce::AudioBuffer<float>& buffer, const KeyInput& external,
+                                    juce::AudioBuffer<float>& scratch, int numChannels, int numSamples) noexcept
 {
     auto& current = paths[static_cast<size_t> (active)];
 
@@ -106,11 +109,12 @@ float OversampledDynamics::process (juce::AudioBuffer<float>& buffer, juce::Audi
     }
 
     if (outgoing < 0)
-        return run (current, buffer, scratch, numChannels, numSamples);
+        return run (current, buffer, external, scratch, numChannels, numSamples);
 
     copyBlock (buffer, outgoingBuffer, numChannels, numSamples);
-    const auto outgoingReduction = run (paths[static_cast<size_t> (outgoing)], outgoingBuffer, scratch, numChannels, numSamples);
-    const auto reduction = run (current, buffer, scratch, numChannels, numSamples);
+    const auto outgoingReduction = run (paths[static_cast<size_t> (outgoing)], outgoingBuffer, external, scratch,
+                                        numChannels, numSamples);
+    const auto reduction = run (current, buffer, external, scratch, numChannels, numSamples);
     crossfadeInPlace (outgoingBuffer, buffer, crossover, numChannels, numSamples);
 
     if (! crossover.isSmoothing())
@@ -121,11 +125,11 @@ float OversampledDynamics::process (juce::AudioBuffer<float>& buffer, juce::Audi
 
 // The host-rate stage works on the block itself; a resampled one a prepared block's length at a
 // time, as long blocks as the host sends.
-float OversampledDynamics::run (Path& path, juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch,
-                                int numChannels, int numSamples) noexcept
+float OversampledDynamics::run (Path& path, juce::AudioBuffer<float>& buffer, const KeyInput& external,
+                                juce::AudioBuffer<float>& scratch, int numChannels, int numSamples) noexcept
 {
     if (path.resampler == nullptr)
-        return path.stage.process (buffer, scratch, numChannels, numSamples);
+        return path.stage.process (buffer, external, scratch, numChannels, numSamples);
 
     auto reduction = 0.0f;
 
@@ -134,14 +138,22 @@ float OversampledDynamics::run (Path& path, juce::AudioBuffer<float>& buffer, ju
         const auto n = juce::jmin (maximumBlock, numSamples - start);
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels > 1 ? 1 : 0, start) };
         juce::AudioBuffer<float> part (channels, numChannels, n); // refers to the block: allocates nothing
-        reduction = juce::jmax (reduction, runResampled (path, part, numChannels, n));
+        const float* keyChannels[2] = {};
+        KeyInput keyPart;
+        if (external.isConnected())
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                keyChannels[channel] = external.channel (channel) + start;
+            keyPart = { keyChannels, juce::jmin (2, external.numChannels) };
+        }
+        reduction = juce::jmax (reduction, runResampled (path, part, keyPart, numChannels, n));
     }
 
     return reduction;
 }
 
-float OversampledDynamics::runResampled (Path& path, juce::AudioBuffer<float>& buffer, int numChannels,
-                                         int numSamples) noexcept
+float OversampledDynamics::runResampled (Path& path, juce::AudioBuffer<float>& buffer, const KeyInput& external,
+                                         int numChannels, int numSamples) noexcept
 {
     float* raised[2] = {};
     for (int channel = 0; channel < juce::jmin (numChannels, 2); ++channel)
@@ -151,12 +163,37 @@ float OversampledDynamics::runResampled (Path& path, juce::AudioBuffer<float>& b
 
     const auto raisedSamples = numSamples * path.factor;
     juce::AudioBuffer<float> raisedBuffer (raised, numChannels, raisedSamples); // refers: allocates nothing
-    const auto reduction = path.stage.process (raisedBuffer, path.scratch, numChannels, raisedSamples);
+    const auto raisedKey = raiseKey (path, external, numSamples);
+    const auto reduction = path.stage.process (raisedBuffer, raisedKey, path.scratch, numChannels, raisedSamples);
 
     for (int channel = 0; channel < numChannels; ++channel)
         path.resampler->down (channel, buffer.getWritePointer (channel), numSamples);
 
     return reduction;
+}
+
+// The external key at the path's rate, only while its stage listens to it. A key resampler that
+// did not run in the last block starts from empty memories: the key it raises is crossed in from
+// nothing (or heard through a crossover that has barely begun), so their start is not heard.
+KeyInput OversampledDynamics::raiseKey (Path& path, const KeyInput& external, int numSamples) noexcept
+{
+    path.keyRaised = {};
+
+    if (! external.isConnected() || ! path.stage.listensToExternal())
+    {
+        path.keyResamplerRunning = false;
+        return {};
+    }
+
+    if (! path.keyResamplerRunning)
+        path.keyResampler->reset();
+    path.keyResamplerRunning = true;
+
+    const auto numKeyChannels = juce::jmin (2, external.numChannels);
+    for (int channel = 0; channel < numKeyChannels; ++channel)
+        path.keyRaised[static_cast<size_t> (channel)] = path.keyResampler->up (channel, external.channel (channel), numSamples);
+
+    return { path.keyRaised.data(), numKeyChannels };
 }
 
 void OversampledDynamics::restart (Path& path) noexcept

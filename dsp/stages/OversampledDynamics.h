@@ -30,9 +30,10 @@ public:
     void setTargets (const DynamicsSettings& settings, bool jump) noexcept;
 
     // As DynamicsStage::process: `scratch` is a host-rate buffer the stage may use while it
-    // crosses over. Returns the block's largest gain reduction in dB.
-    float process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
-                   int numSamples) noexcept;
+    // crosses over; the external key, at the host rate, is resampled with the audio. Returns the
+    // block's largest gain reduction in dB.
+    float process (juce::AudioBuffer<float>& buffer, const KeyInput& external, juce::AudioBuffer<float>& scratch,
+                   int numChannels, int numSamples) noexcept;
 
     // The delay a setting adds, in whole host samples (0 for "Off"). The same at every rate.
     int latencyOf (int setting) const noexcept;
@@ -56,11 +57,14 @@ private:
     {
         DynamicsStage stage;
         std::unique_ptr<Resampler> resampler; // none at the host rate
+        std::unique_ptr<Resampler> keyResampler; // raises the external key while the stage listens to it
         juce::AudioBuffer<float> scratch; // the stage's crossover copy at its own rate
         juce::AudioBuffer<float> fadingInput; // the first samples after a fresh start, faded in
         int factor = 1;
         int freshSamples = 0; // how far the fade-in after a fresh start has come
         bool resamplerUsed = false; // its memories may hold samples: it has run since its last reset
+        bool keyResamplerRunning = false; // it ran in the last block: its memories follow the key
+        std::array<const float*, 2> keyRaised {}; // the raised key's channels this block
     };
 
     // Resamplers started from empty memories see the signal begin with a step, which their
@@ -68,9 +72,11 @@ private:
     // only through a 20 ms crossover then, which has barely begun.
     static constexpr int fadeInSamples = 64;
 
-    float run (Path& path, juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& scratch, int numChannels,
-               int numSamples) noexcept;
-    float runResampled (Path& path, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    float run (Path& path, juce::AudioBuffer<float>& buffer, const KeyInput& external,
+               juce::AudioBuffer<float>& scratch, int numChannels, int numSamples) noexcept;
+    float runResampled (Path& path, juce::AudioBuffer<float>& buffer, const KeyInput& external, int numChannels,
+                        int numSamples) noexcept;
+    KeyInput raiseKey (Path& path, const KeyInput& external, int numSamples) noexcept;
     void startCrossover (int setting, const DynamicsSettings& settings) noexcept;
     static void restart (Path& path) noexcept;
     const float* fadedIn (Path& path, int channel, const float* input, int numSamples) const noexcept;

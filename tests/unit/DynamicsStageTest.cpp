@@ -285,7 +285,7 @@ TEST (DynamicsStage, EachCharacterRisesAndFallsWithItsOwnAttackAndRelease)
             {
                 const auto n = juce::jmin (4800, audio.getNumSamples() - start);
                 juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), numChannels, start, n);
-                stage.process (block, scratch, numChannels, n);
+                stage.process (block, {}, scratch, numChannels, n);
             }
 
             const auto constant = [] (double ms) { return std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / (rate * ms)); };
@@ -356,10 +356,10 @@ struct Step
                 audio.setSample (channel, i, i < before ? static_cast<float> (gainOf (-30.0)) : 1.0f);
 
         juce::AudioBuffer<float> quiet (audio.getArrayOfWritePointers(), 2, 0, before);
-        stage.process (quiet, scratch, 2, before);
+        stage.process (quiet, {}, scratch, 2, before);
         stage.setTargets (then, false);
         juce::AudioBuffer<float> loud (audio.getArrayOfWritePointers(), 2, before, after);
-        stage.process (loud, scratch, 2, after);
+        stage.process (loud, {}, scratch, 2, after);
     }
 
     void expectAfter (const std::function<double (int)>& expected) const
@@ -422,14 +422,14 @@ TEST (DynamicsStage, AStageTakingOverStartsFromTheOthersDetector)
     {
         for (int channel = 0; channel < 2; ++channel)
             juce::FloatVectorOperations::fill (audio.getWritePointer (channel), 1.0f, 4800);
-        from.process (audio, scratch, 2, 4800);
+        from.process (audio, {}, scratch, 2, 4800);
     }
 
     to.continueFrom (from);
     juce::AudioBuffer<float> raised (2, 96);
     for (int channel = 0; channel < 2; ++channel)
         juce::FloatVectorOperations::fill (raised.getWritePointer (channel), 1.0f, 96);
-    to.process (raised, scratch, 2, 96);
+    to.process (raised, {}, scratch, 2, 96);
 
     const auto expected = static_cast<float> (gainOf (-24.0 + 24.0 / 2.0 + 6.0));
     for (int channel = 0; channel < 2; ++channel)
@@ -459,7 +459,7 @@ TEST (DynamicsStage, OversamplingSwitchedOnCrossesOverToTheDelayedSignal)
         if (start == before - before % 512)
             dynamics.setTargets ({ true, 1, 0.0f, 1 }, false);
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, juce::jmin (512, audio.getNumSamples() - start));
-        dynamics.process (block, scratch, 2, block.getNumSamples());
+        dynamics.process (block, {}, scratch, 2, block.getNumSamples());
     }
 
     const auto switchAt = before - before % 512;
