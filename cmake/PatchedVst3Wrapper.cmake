@@ -23,6 +23,9 @@
 #   audio thread or a host thread reads it.
 # - Plug-in type once: the global naming the wrapper type is set once, not by every instance made
 #   (hosts make instances on several threads at once).
+# - Release port order: the LV2 ports of the first release keep their indices in every later one
+#   (the parameters and audio inputs added since come after all of them), an input bus after the
+#   main one is marked lv2:isSideChain, and an optional input left unconnected is silence.
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
@@ -31,7 +34,8 @@ set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-linux-message-thread.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-latency-port.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-plugin-type-once.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-latency-copy.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-latency-copy.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-release-port-order.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)

@@ -66,6 +66,7 @@ set(LUMBRA_SOURCES
     ui/VelbriLadderMeter.cpp
     ui/VelbriVuArc.cpp
     ui/VelbriGainReductionMeter.cpp
+    ui/VelbriKeyLamp.cpp
     ui/VelbriSlider.cpp
     ui/VelbriIconButton.cpp
     ui/VelbriFocusRing.cpp
@@ -105,6 +106,13 @@ target_compile_definitions(VelbriLabsLumbra PUBLIC ${LUMBRA_JUCE_DEFINITIONS})
 foreach(format IN ITEMS VST3 LV2)
     target_include_directories(VelbriLabsLumbra_${format} BEFORE PRIVATE "${CMAKE_BINARY_DIR}/juce-patched")
 endforeach()
+
+# Release 1.0.0 had two audio inputs and the parameter table's first 28 entries: their LV2 ports
+# keep the indices 1.0.0 gave them (hosts store automation by index), and what later releases
+# add is numbered after all of them (the wrapper's release-port-order patch).
+target_compile_definitions(VelbriLabsLumbra_LV2 PRIVATE
+    JUCE_LV2_FIRST_RELEASE_AUDIO_INPUTS=2
+    JUCE_LV2_FIRST_RELEASE_PARAMETERS=28)
 
 target_link_libraries(VelbriLabsLumbra
     PRIVATE

@@ -136,6 +136,39 @@ void layoutModules (EditorLayout& layout)
     layout.spaceBPreDelaySync = switchBesideKnob (layout.spaceB);
     layout.oversample = choiceBesideLed (layout.dynamics);
 }
+// Each group starts under its module's left edge: the low cut under Low, the key under Dynamics.
+void layoutLowerRow (EditorLayout& layout)
+{
+    constexpr int smallCaptionHeight = 14, choiceHeight = 20, lampWidth = 52;
+    const auto row = layout.lowerRowArea.reduced (0, 4);
+    const auto centreY = row.getY() + (row.getHeight() - smallCaptionHeight) / 2;
+    const auto choiceAt = [&] (int x, int width) { return juce::Rectangle<int> (x, centreY - choiceHeight / 2, width, choiceHeight); };
+
+    auto x = layout.low.caption.getX() + 4;
+    layout.lowCutSwitch = { x, centreY - ledSize / 2, ledSize, ledSize };
+    x += ledSize + ledChoiceGap;
+    layout.lowCutKnob = { x, row.getY(), knobSize, knobSize };
+    layout.lowCutCaption = { x - 12, row.getBottom() - smallCaptionHeight, knobSize + 24, smallCaptionHeight };
+    x += knobSize + ledChoiceGap;
+    layout.lowCutSlope = choiceAt (x, ledChoiceWidth);
+
+    x = layout.dynamics.caption.getX() + 4;
+    layout.keySource = choiceAt (x, ledChoiceWidth);
+    layout.keySourceCaption = layout.keySource.withY (row.getBottom() - smallCaptionHeight).withHeight (smallCaptionHeight);
+    x += ledChoiceWidth + ledChoiceGap;
+    layout.keyLamp = choiceAt (x, lampWidth);
+    x += lampWidth + ledChoiceGap;
+    layout.keyFilter = choiceAt (x, ledChoiceWidth);
+    layout.keyFilterCaption = layout.keyFilter.withY (row.getBottom() - smallCaptionHeight).withHeight (smallCaptionHeight)
+                                  .expanded (10, 0);
+
+    // Squeezed by the host below its smallest, the row keeps only what fits inside it.
+    for (auto* placed : { &layout.lowCutSwitch, &layout.lowCutKnob, &layout.lowCutCaption, &layout.lowCutSlope,
+                          &layout.keySource, &layout.keyLamp, &layout.keyFilter, &layout.keySourceCaption,
+                          &layout.keyFilterCaption })
+        if (! layout.lowerRowArea.contains (*placed))
+            *placed = {};
+}
 } // namespace
 
 ModuleBounds layoutModule (juce::Rectangle<int> area)
@@ -172,6 +205,9 @@ EditorLayout computeEditorLayout (juce::Rectangle<int> localBounds)
     body.removeFromBottom (8);
     layoutHeader (layout);
 
+    layout.lowerRowArea = body.removeFromBottom (lowerRowHeight);
+    body.removeFromBottom (lowerRowGap);
+
     layout.inputArea = body.removeFromLeft (sideColumnWidth);
     body.removeFromLeft (columnGap);
     layout.outputArea = takeRightColumn (body);
@@ -180,6 +216,7 @@ EditorLayout computeEditorLayout (juce::Rectangle<int> localBounds)
 
     layout.input = layoutStrip (layout.inputArea);
     layoutModules (layout);
+    layoutLowerRow (layout);
     layout.tempo = layoutTempo (layout.tempoArea);
     layout.output = layoutStrip (layout.outputArea);
     return layout;
@@ -252,6 +289,11 @@ std::vector<Place> placesOf (const EditorLayout& layout)
         { ParamIDs::blend, layout.tempo.blendSlider, layout.tempo.blendLabel },
         { ParamIDs::outputTrim, layout.output.fader, layout.output.caption },
         { ParamIDs::bypass, layout.bypassButton, {} },
+        { ParamIDs::lowCutEnabled, layout.lowCutSwitch, {} },
+        { ParamIDs::lowCutFreq, layout.lowCutKnob, layout.lowCutCaption },
+        { ParamIDs::lowCutSlope, layout.lowCutSlope, {} },
+        { ParamIDs::keySource, layout.keySource, {} },
+        { ParamIDs::keyFilter, layout.keyFilter, {} },
     };
 }
 

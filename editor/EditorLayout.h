@@ -49,6 +49,14 @@ struct EditorLayout
     // and the Oversample choice right of the Dynamics LED, in the LED's row.
     juce::Rectangle<int> spaceAPreDelaySync, spaceBPreDelaySync, oversample;
 
+    // The row below the modules, for the controls added after the first release (so every earlier
+    // control keeps its place): the low cut under the Low module (its LED, corner knob with its
+    // caption, and slope), and the compressor's key under Dynamics (its source, the key lamp and
+    // the key filter, with their captions).
+    juce::Rectangle<int> lowerRowArea;
+    juce::Rectangle<int> lowCutSwitch, lowCutKnob, lowCutCaption, lowCutSlope;
+    juce::Rectangle<int> keySource, keyLamp, keyFilter, keySourceCaption, keyFilterCaption;
+
     // Where the control of the parameter with this identifier goes, and its caption (empty for a
     // control without one, or a parameter the window does not place).
     juce::Rectangle<int> controlBounds (const juce::String& parameterId) const;
@@ -81,4 +89,9 @@ inline constexpr float footerTextHeight = 13.0f;
 // and "Cathedral"; the shortest faders (the spaces') keep their value box and 70 pixels of travel.
 // The window's corner and the host's resizing stop there; the texts keep their one size.
 inline constexpr int minimumFaceWidth = 960;
-inline constexpr int minimumFaceHeight = 400;
+inline constexpr int minimumFaceHeight = 474;
+
+// The lower row's height with its gap above: the window is that much taller than the first
+// release's, which had none.
+inline constexpr int lowerRowHeight = 66;
+inline constexpr int lowerRowGap = 8;

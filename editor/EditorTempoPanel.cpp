@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ void VelbrinLumbraEditor::refreshMeters()
     outputMeter.setLevelDb (processorRef.outputLevelDb.load());
     vuArc.setLevelDb (processorRef.outputLevelDb.load());
     gainReductionMeter.setReductionDb (processorRef.gainReductionDb.load());
+    keyLamp.setState (VelbriKeyLamp::stateFor (choiceIndexOf (ParamIDs::keySource) == 1, processorRef.keyLevelDb.load()));
 }
 
 // The indicator pulses only while the chain runs (bypass off); then only its LED square is redrawn.

@@ -2,6 +2,7 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/ZoomPreference.h"
+#include "plugin/parameters/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 
 #include <BinaryData.h>
@@ -11,7 +12,7 @@ namespace
 const AccentColours editorAccents { juce::Colour (0xffa6f0ff), juce::Colour (0xff3d7bff), juce::Colour (0xff7fa8ff) };
 
 constexpr int defaultWidth = 1180;
-constexpr int defaultHeight = 560;
+constexpr int defaultHeight = 560 + lowerRowGap + lowerRowHeight; // the first release's, and the lower row
 constexpr int refreshIntervalMs = 33;
 
 juce::Image decodeImage (const void* data, int size)
@@ -52,6 +53,8 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     outputMeter.setTitle ("Output level");
     vuArc.setTitle ("Output VU");
     gainReductionMeter.setTitle ("Dynamics gain reduction");
+    face.addAndMakeVisible (keyLamp);
+    keyLamp.setTitle ("Side-chain key");
     showControlsOf (ControlStyle::syncSwitch);
     showControlsOf (ControlStyle::compactChoice);
     face.addAndMakeVisible (presetBar);
@@ -60,6 +63,7 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
     face.addChildComponent (focusRing);
 
     createAttachments();
+    offerKeyOnlyWithASideChain();
     setupKeyboardOrder();
 
     presetBar.addWindowItems = [this] (juce::PopupMenu& menu) { addZoomItems (menu); };
@@ -133,6 +137,9 @@ void VelbrinLumbraEditor::resized()
     spaceBArea = layout.spaceBArea;
     titleArea = layout.titleArea;
     wordmarkArea = layout.wordmark;
+    lowerRowArea = layout.lowerRowArea;
+    keySourceCaptionArea = layout.keySourceCaption;
+    keyFilterCaptionArea = layout.keyFilterCaption;
 
     applyLayout (layout);
     // Over the footer's "name version" text, at its left.
@@ -152,6 +159,7 @@ void VelbrinLumbraEditor::applyLayout (const EditorLayout& layout)
 
     vuArc.setBounds (layout.vuArc);
     gainReductionMeter.setBounds (layout.gainReductionMeter);
+    keyLamp.setBounds (layout.keyLamp);
     presetBar.setBounds (layout.presetBar);
     headerActions.setBounds (layout.headerActions);
     inputMeter.setBounds (layout.input.meter);
@@ -178,13 +186,36 @@ void VelbrinLumbraEditor::paintStaticParts (juce::Graphics& g) const
 
     const std::pair<juce::Rectangle<int>, bool> panels[] = {
         { headerArea, false }, { inputArea, true },  { modulesArea, false }, { spaceAArea, true },
-        { spaceBArea, true },  { tempoArea, false }, { outputArea, true },
+        { spaceBArea, true },  { tempoArea, false }, { outputArea, true }, { lowerRowArea, false },
     };
     for (const auto& [area, accented] : panels)
         VelbriLookAndFeel::drawPanel (g, area.toFloat(), accented, 8.0f);
 
+    // The key's choices are compact and have no caption of their own.
+    g.setColour (Palette::textMuted);
+    g.setFont (lookAndFeel.getDisplayFont (13.0f));
+    g.drawFittedText ("KEY", keySourceCaptionArea, juce::Justification::centred, 1);
+    g.drawFittedText ("KEY FILTER", keyFilterCaptionArea, juce::Justification::centred, 1);
+
     paintHeaderArtwork (g);
     paintFooter (g);
+}
+
+// The app has no side-chain input: its Key choice is shown but not offered, and says why.
+void VelbrinLumbraEditor::offerKeyOnlyWithASideChain()
+{
+    if (processorRef.getBusCount (true) > 1)
+        return;
+
+    for (auto& made : parameterControls)
+    {
+        if (made.spec.id != ParamIDs::keySource)
+            continue;
+
+        made.control->setEnabled (false);
+        if (auto* tipped = dynamic_cast<juce::SettableTooltipClient*> (made.control.get()))
+            tipped->setTooltip ("Key: the app has no side-chain input, so the compressor listens to the track itself.");
+    }
 }
 
 void VelbrinLumbraEditor::paintHeaderArtwork (juce::Graphics& g) const

@@ -12,6 +12,7 @@
 #include "ui/VelbriChoiceBox.h"
 #include "ui/VelbriFocusRing.h"
 #include "ui/VelbriGainReductionMeter.h"
+#include "ui/VelbriKeyLamp.h"
 #include "ui/VelbriLadderMeter.h"
 #include "ui/VelbriLedButton.h"
 #include "ui/VelbriLedStackSelector.h"
@@ -105,6 +106,7 @@ private:
     juce::Rectangle<int> faceBoundsFor (juce::Rectangle<int> windowBounds) const;
 
     void refreshMeters();
+    void offerKeyOnlyWithASideChain();
     void pulseBypassIndicator();
 
     void paintHeaderArtwork (juce::Graphics& g) const;
@@ -129,6 +131,7 @@ private:
 
     juce::Rectangle<int> headerArea, inputArea, modulesArea, tempoArea, outputArea, spaceAArea, spaceBArea, titleArea;
     juce::Rectangle<int> wordmarkArea;
+    juce::Rectangle<int> lowerRowArea, keySourceCaptionArea, keyFilterCaptionArea;
 
     // A parameter's control, made from its entry in the parameter table, with its caption if its
     // style has one.
@@ -148,6 +151,7 @@ private:
     VelbriLadderMeter inputMeter, outputMeter;
     VelbriVuArc vuArc;
     VelbriGainReductionMeter gainReductionMeter;
+    VelbriKeyLamp keyLamp;
 
     BackgroundCache backgroundCache;
     PresetBar presetBar { processorRef };

@@ -1,15 +1,29 @@
 #include "plugin/PluginProcessor.h"
 
+#include "dsp/kernels/InputGuard.h"
 #include "dsp/TailLength.h"
 #include "editor/PluginEditor.h"
 #include "plugin/parameters/ParameterLayout.h"
 #include "plugin/parameters/ParamIDs.h"
 
+// The main stereo pair, and in the plug-ins a stereo side-chain input for the compressor's
+// external key, inactive until the host activates it (VST3 lists it as an auxiliary bus; LV2 as
+// optional ports after every other). The app has no second input to offer.
+juce::AudioProcessor::BusesProperties VelbrinLumbraProcessor::busesOfThisFormat()
+{
+    auto buses = BusesProperties()
+                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+
+    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_Standalone)
+        buses = buses.withInput ("Sidechain", juce::AudioChannelSet::stereo(), false);
+
+    return buses;
+}
+
 VelbrinLumbraProcessor::VelbrinLumbraProcessor()
     : MessageThreadHold (HeldFromTheStart {}),
-      AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      AudioProcessor (busesOfThisFormat()),
       parameters (*this, nullptr, "PARAMETERS", createParameterLayout (syncView))
 {
     syncView->attach (*parameters.getRawParameterValue (ParamIDs::spaceAPreDelaySync),
@@ -74,6 +88,7 @@ void VelbrinLumbraProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     // The play head is for processBlock only: the tempo as the tempo panel has it.
     chain.prepare (sampleRate, samplesPerBlock, juce::jmax (1, getTotalNumOutputChannels()), readSettings (syncView->tempo()));
+    sideChainCopy.setSize (2, juce::jmax (1, samplesPerBlock));
     startAtSettings.store (true);
     // Never called beside processing (the hosts' contract): the host reads the latency next.
     reportLatency (LatencyReport::now);
@@ -98,8 +113,52 @@ void VelbrinLumbraProcessor::processAudio (juce::AudioBuffer<float>& buffer, boo
     juce::ScopedNoDenormals noDenormals;
     const auto settings = readSettings (getEffectiveBpm(), hostBypassed);
     const auto jump = startAtSettings.load (std::memory_order_relaxed) && startAtSettings.exchange (false);
-    duplicateMonoInput (buffer);
-    chain.process (buffer, settings, jump);
+
+    // The chain sees the main pair only; the side-chain's channels follow it in the host's buffer.
+    const auto numMain = juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels());
+    juce::AudioBuffer<float> main (buffer.getArrayOfWritePointers(), numMain, buffer.getNumSamples());
+    auto side = sideChainOf (buffer);
+    duplicateMonoInput (main);
+    chain.process (main, settings, jump, { side.getArrayOfReadPointers(), side.getNumChannels() });
+
+    // No channel but the output pair carries anything out.
+    for (int channel = numMain; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+// The side-chain's channels in the host's buffer (none while its bus is inactive or absent), with
+// any sample that is not a finite number silenced as the main input's are.
+juce::AudioBuffer<float> VelbrinLumbraProcessor::sideChainOf (juce::AudioBuffer<float>& buffer)
+{
+    const auto* bus = getBus (true, 1);
+    if (bus == nullptr || ! bus->isEnabled())
+        return {};
+
+    const auto first = getChannelIndexInProcessBlockBuffer (true, 1, 0);
+    const auto count = juce::jmin (bus->getNumberOfChannels(), buffer.getNumChannels() - first);
+    if (count <= 0)
+        return {};
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numMain = juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels());
+
+    // Refers to the host's channels: allocates nothing.
+    juce::AudioBuffer<float> side (buffer.getArrayOfWritePointers() + first, count, numSamples);
+    silenceNonFiniteSamples (side, count, numSamples);
+
+    // Behind a mono input the side-chain shares a channel with the output the chain writes in
+    // place: the key is read from a copy (a block longer than prepared has no key).
+    if (first < numMain)
+    {
+        if (numSamples > sideChainCopy.getNumSamples() || count > sideChainCopy.getNumChannels())
+            return {};
+
+        for (int channel = 0; channel < count; ++channel)
+            sideChainCopy.copyFrom (channel, 0, side, channel, 0, numSamples);
+        return { sideChainCopy.getArrayOfWritePointers(), count, numSamples };
+    }
+
+    return side;
 }
 
 // One read of every parameter per block, with the tempo in force (the host's or the tempo panel's)
@@ -137,14 +196,22 @@ void VelbrinLumbraProcessor::setCurrentProgram (int) {}
 const juce::String VelbrinLumbraProcessor::getProgramName (int) { return "Default"; }
 void VelbrinLumbraProcessor::changeProgramName (int, const juce::String&) {}
 
-// Stereo out only, fed by a stereo or a mono input.
+// Stereo out only, fed by a stereo or a mono input; the side-chain off, mono or stereo.
 bool VelbrinLumbraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     if (layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
         return false;
 
-    const auto input = layouts.getMainInputChannelSet();
-    return input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono();
+    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::stereo() || set == juce::AudioChannelSet::mono(); };
+
+    if (! monoOrStereo (layouts.getMainInputChannelSet()))
+        return false;
+
+    if (layouts.inputBuses.size() > 1)
+        return layouts.inputBuses[1].isDisabled() || monoOrStereo (layouts.inputBuses[1]);
+
+    return true;
 }
 
 // The host's entry point: one new processor per plug-in instance, owned by the wrapper.

@@ -84,6 +84,7 @@ public:
     std::atomic<float>& outputLevelDb = chain.readings.outputLevelDb;
     std::atomic<float>& gainReductionDb = chain.readings.gainReductionDb;
     std::atomic<bool>& idling = chain.readings.idling;
+    std::atomic<float>& keyLevelDb = chain.readings.keyLevelDb;
 
     // The preset the sound was loaded from, saved with the project (message thread).
     PresetSession presetSession;
@@ -99,6 +100,8 @@ public:
     bool isZeroingIdleMemories() const noexcept { return chain.isZeroingIdleMemories(); }
 
 private:
+    static BusesProperties busesOfThisFormat();
+
     double lastTapMs = 0.0;
 
     // Set after preparing and after a restore: the next block starts at the settings as they are,
@@ -127,6 +130,8 @@ private:
 
     ChainSettings readSettings (double bpm, bool hostBypassed = false);
     void duplicateMonoInput (juce::AudioBuffer<float>& buffer) const;
+    juce::AudioBuffer<float> sideChainOf (juce::AudioBuffer<float>& buffer);
+    juce::AudioBuffer<float> sideChainCopy; // the key behind a mono input, sized when preparing
     void processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelbrinLumbraProcessor)

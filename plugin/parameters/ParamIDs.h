@@ -33,4 +33,9 @@ inline const juce::String echoEnabled { "echoEnabled" };
 inline const juce::String blend { "blend" };
 inline const juce::String outputTrim { "outputTrim" };
 inline const juce::String bypass { "bypass" };
+inline const juce::String lowCutEnabled { "lowCutEnabled" };
+inline const juce::String lowCutFreq { "lowCutFreq" };
+inline const juce::String lowCutSlope { "lowCutSlope" };
+inline const juce::String keySource { "keySource" };
+inline const juce::String keyFilter { "keyFilter" };
 } // namespace ParamIDs

@@ -13,6 +13,24 @@ std::unique_ptr<juce::RangedAudioParameter> makeContinuous (const ParameterSpec&
         juce::AudioParameterFloatAttributes().withLabel (spec.unit));
 }
 
+// Equal ratios take equal travel (and equal stretches of the host's automation lane), as an
+// engineer hears a frequency; values land on whole steps.
+std::unique_ptr<juce::RangedAudioParameter> makeFrequency (const ParameterSpec& spec)
+{
+    const auto low = spec.minimum, high = spec.maximum, step = spec.step;
+    juce::NormalisableRange<float> range {
+        low, high,
+        [] (float start, float end, float proportion) { return start * std::pow (end / start, proportion); },
+        [] (float start, float end, float value) { return std::log (value / start) / std::log (end / start); },
+        [step] (float start, float end, float value)
+        { return juce::jlimit (start, end, step * std::round (value / step)); }
+    };
+
+    return std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { spec.id, 1 }, spec.name, range, spec.defaultValue,
+        juce::AudioParameterFloatAttributes().withLabel (spec.unit));
+}
+
 // A space's pre-delay: milliseconds, or with its sync on a note value of the tempo in force, both
 // in its text and in what typed text means.
 std::unique_ptr<juce::RangedAudioParameter> makePreDelay (const ParameterSpec& spec, std::shared_ptr<const SyncView> view)
@@ -55,6 +73,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
             return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { spec.id, 1 }, spec.name, spec.defaultValue > 0.5f);
         case ParameterKind::preDelay:
             return makePreDelay (spec, std::move (view));
+        case ParameterKind::frequency:
+            return makeFrequency (spec);
         case ParameterKind::continuous:
             break;
     }

@@ -32,6 +32,11 @@ WindowControl oversampleChoice (int key)
              "latency. 1x (Off): no latency (default)." };
 }
 
+WindowControl compactChoice (int key, juce::StringArray shown, const char* tooltip)
+{
+    return { ControlStyle::compactChoice, key, {}, std::move (shown), tooltip };
+}
+
 // clang-format off
 std::vector<ParameterSpec> makeTable()
 {
@@ -98,6 +103,26 @@ std::vector<ParameterSpec> makeTable()
           [] (ChainSettings& s, const Reading& r) noexcept { s.outputGain = decibelsToGain (r.value); } },
         { ParamIDs::bypass, "Bypass", Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, {}, {}, bypassSwitch (310),
           [] (ChainSettings& s, const Reading& r) noexcept { s.bypass = r.isOn(); }, false },
+
+        // Added after the first release: listed after its parameters, so every host finds those
+        // where it saved them (LV2 hosts store automation by port index).
+        { ParamIDs::lowCutEnabled, "Low Cut Enabled", Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, {}, {}, stageSwitch (12),
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.lowCut.enabled = r.isOn(); } },
+        { ParamIDs::lowCutFreq, "Low Cut", Kind::frequency, 20.0f, 500.0f, 1.0f, 80.0f, "Hz", {}, knob (14, "LOW CUT"),
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.lowCut.cornerHz = r.value; } },
+        { ParamIDs::lowCutSlope, "Low Cut Slope", Kind::choice, 0.0f, 1.0f, 1.0f, 0.0f, {}, { "12 dB/oct", "24 dB/oct" },
+          compactChoice (16, { "12", "24" }, "Low Cut slope: 12 dB per octave (default) or 24, below the corner."),
+          [] (ChainSettings& s, const Reading& r) noexcept { s.tone.lowCut.steep = r.asChoice() == 1; } },
+        { ParamIDs::keySource, "Key", Kind::choice, 0.0f, 1.0f, 1.0f, 0.0f, {}, { "Internal", "External" },
+          compactChoice (92, { "INT", "EXT" },
+                         "Key: what the compressor listens to. INT: the track itself (default). EXT: the side-chain "
+                         "input, routed to it in the host; silence (no gain reduction) while nothing is routed."),
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.externalKey = r.asChoice() == 1; } },
+        { ParamIDs::keyFilter, "Key Filter", Kind::choice, 0.0f, 3.0f, 1.0f, 0.0f, {}, { "Off", "60 Hz", "120 Hz", "200 Hz" },
+          compactChoice (94, { "Off", "60", "120", "200" },
+                         "Key Filter: a high-pass on what the compressor listens to (not on the sound), so low notes "
+                         "stop pulling the gain down. Off (default), 60, 120 or 200 Hz."),
+          [] (ChainSettings& s, const Reading& r) noexcept { s.dynamics.keyFilter = r.asChoice(); } },
     };
 }
 // clang-format on

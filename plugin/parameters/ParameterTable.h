@@ -23,9 +23,10 @@ struct ParameterReading
     }
 };
 
-// How the host sees a parameter: a continuous value, one of a list, a switch, or a space's
-// pre-delay (milliseconds, or with its sync on a note value of the tempo in force).
-enum class ParameterKind { continuous, choice, toggle, preDelay };
+// How the host sees a parameter: a continuous value, a frequency (continuous, on a logarithmic
+// scale), one of a list, a switch, or a space's pre-delay (milliseconds, or with its sync on a note
+// value of the tempo in force).
+enum class ParameterKind { continuous, frequency, choice, toggle, preDelay };
 
 // How the window shows a parameter. A module's fader carries the parameter's name as its caption.
 enum class ControlStyle

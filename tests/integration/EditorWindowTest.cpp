@@ -110,10 +110,10 @@ TEST (EditorWindow, OpensFromTheModuleAt1180x560AndShowsTheEditorAsItPaintsItsel
     ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
     ASSERT_TRUE (snapshot.image.isValid()) << snapshot.output;
     EXPECT_EQ (snapshot.image.getWidth(), 1180);
-    EXPECT_EQ (snapshot.image.getHeight(), 560);
+    EXPECT_EQ (snapshot.image.getHeight(), 634);
     EXPECT_GT (distinctColours (snapshot.image), 200);
 
-    const auto painted = paintInProcess (1180, 560);
+    const auto painted = paintInProcess (1180, 634);
     EXPECT_EQ (differencesOutsideBypass (snapshot.image, painted), 0);
 }
 

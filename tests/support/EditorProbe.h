@@ -14,20 +14,21 @@
 // press, drag and read them without the editor exposing its members.
 namespace editorprobe
 {
-inline const std::array<const char*, 50> stackingOrder {
+inline const std::array<const char*, 57> stackingOrder {
     "inputSlider",         "inputLabel",           "lowSlider",           "lowLabel",
     "highSlider",          "highLabel",            "dynamicsSlider",      "dynamicsLabel",
     "spaceASlider",        "spaceALabel",          "spaceBSlider",        "spaceBLabel",
     "echoSlider",          "echoLabel",            "blendSlider",         "blendLabel",
     "outputSlider",        "outputLabel",          "spaceAPreDelayKnob",  "spaceBPreDelayKnob",
-    "echoFeedbackKnob",    "spaceAPreDelayLabel",  "spaceBPreDelayLabel", "echoFeedbackLabel",
-    "lowModeSelector",     "highModeSelector",     "dynamicsModeSelector", "spaceATypeSelector",
-    "spaceBTypeSelector",  "echoDivisionSelector", "lowEnableButton",     "highEnableButton",
-    "dynamicsEnableButton", "spaceAEnableButton",  "spaceBEnableButton",  "echoEnableButton",
-    "bypassButton",        "tapButton",            "syncButton",          "bpmLabel",
-    "inputMeter",          "outputMeter",          "vuArc",               "gainReductionMeter",
-    "spaceAPreDelaySyncButton", "spaceBPreDelaySyncButton", "oversampleBox", "presetBar",
-    "aboutButton",
+    "echoFeedbackKnob",    "lowCutKnob",           "spaceAPreDelayLabel", "spaceBPreDelayLabel",
+    "echoFeedbackLabel",   "lowCutLabel",          "lowModeSelector",     "highModeSelector",
+    "dynamicsModeSelector", "spaceATypeSelector",  "spaceBTypeSelector",  "echoDivisionSelector",
+    "lowEnableButton",     "highEnableButton",     "dynamicsEnableButton", "spaceAEnableButton",
+    "spaceBEnableButton",  "echoEnableButton",     "lowCutEnableButton",  "bypassButton",
+    "tapButton",           "syncButton",           "bpmLabel",            "inputMeter",
+    "outputMeter",         "vuArc",                "gainReductionMeter",  "keyLamp",
+    "spaceAPreDelaySyncButton", "spaceBPreDelaySyncButton", "oversampleBox", "lowCutSlopeBox",
+    "keySourceBox",        "keyFilterBox",         "presetBar",           "aboutButton",
     "headerActions",
 };
 

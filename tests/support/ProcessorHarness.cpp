@@ -1,12 +1,15 @@
 #include "tests/support/ProcessorHarness.h"
 
-ProcessorHarness::ProcessorHarness (double rate, int block, bool monoInput)
+ProcessorHarness::ProcessorHarness (double rate, int block, bool monoInput, bool sideChain)
     : processor (std::make_unique<VelbrinLumbraProcessor>()), sampleRate (rate), blockSize (block)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (monoInput ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    processor->setBusesLayout (layout);
+    auto layout = processor->getBusesLayout();
+    layout.inputBuses.getReference (0) = monoInput ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    if (sideChain)
+        layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+    const auto taken = processor->setBusesLayout (layout);
+    jassert (taken);
+    juce::ignoreUnused (taken);
     processor->prepareToPlay (sampleRate, blockSize);
 }
 

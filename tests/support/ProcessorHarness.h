@@ -8,7 +8,10 @@
 // A processor prepared as a host would: a bus layout, a sample rate, a block size.
 struct ProcessorHarness
 {
-    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, bool monoInput = false);
+    // With `sideChain` the stereo side-chain bus is active: blocks then carry its two channels
+    // after the main pair.
+    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, bool monoInput = false,
+                               bool sideChain = false);
 
     // Sets a parameter in its natural units (dB, %, ms, index, 0/1) as the host would.
     void set (const juce::String& id, float naturalValue);

@@ -105,8 +105,9 @@ TEST (DocumentCompatibility, A100PresetWithAValueMissingOrAnUnknownOneLoadsWhatT
 
         for (const auto& [id, value] : setting->values)
         {
-            const auto expected = change.id != nullptr && id == change.id && change.toDefault ? defaultOf (*harness.processor, id)
-                                                                                               : saved.at (id);
+            // A parameter added after the release is not in its document: it takes its default.
+            const auto takesDefault = (change.id != nullptr && id == change.id && change.toDefault) || saved.count (id) == 0;
+            const auto expected = takesDefault ? defaultOf (*harness.processor, id) : saved.at (id);
             EXPECT_EQ (value, expected) << id;
         }
     }

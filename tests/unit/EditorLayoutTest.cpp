@@ -26,7 +26,7 @@ std::optional<Rect> panelBounds (const EditorLayout& layout, const juce::String&
     const std::pair<const char*, Rect> panels[] = {
         { "headerArea", layout.headerArea }, { "titleArea", layout.titleArea },   { "inputArea", layout.inputArea },
         { "modulesArea", layout.modulesArea }, { "tempoArea", layout.tempoArea }, { "outputArea", layout.outputArea },
-        { "spaceAArea", layout.spaceAArea },  { "spaceBArea", layout.spaceBArea },
+        { "spaceAArea", layout.spaceAArea },  { "spaceBArea", layout.spaceBArea }, { "lowerRowArea", layout.lowerRowArea },
     };
     for (const auto& [panel, bounds] : panels)
         if (name == panel)
@@ -68,6 +68,12 @@ const Placement defaultPlacements[] = {
     { "blendLabel", { 942, 506, 92, 20 } },        { "blendSlider", { 942, 148, 92, 358 } },
     { "outputLabel", { 1058, 506, 92, 20 } },      { "outputMeter", { 1058, 90, 16, 416 } },
     { "outputSlider", { 1074, 90, 76, 416 } },     { "gainReductionMeter", { 401, 176, 4, 296 } },
+    // Below all of those, where the window grew, the controls added since 1.0.0.
+    { "lowerRowArea", { 22, 542, 1136, 66 } },
+    { "lowCutEnableButton", { 154, 559, 18, 18 } }, { "lowCutKnob", { 178, 546, 46, 46 } },
+    { "lowCutLabel", { 166, 590, 70, 14 } },       { "lowCutSlopeBox", { 230, 558, 44, 20 } },
+    { "keySourceBox", { 410, 558, 44, 20 } },      { "keyLamp", { 460, 558, 52, 20 } },
+    { "keyFilterBox", { 518, 558, 44, 20 } },
 };
 
 const char* const ledButtons[] = { "lowEnableButton",    "highEnableButton",   "dynamicsEnableButton",
@@ -75,16 +81,18 @@ const char* const ledButtons[] = { "lowEnableButton",    "highEnableButton",   "
 const char* const knobs[] = { "spaceAPreDelayKnob", "spaceBPreDelayKnob", "echoFeedbackKnob" };
 } // namespace
 
-TEST (EditorLayout, OpensAt1180x560WithEveryElementWhereTheLayoutTablePutsIt)
+// 1.0.0 opened at 1180 x 560: every element it had keeps its place, and the window is taller by
+// the lower row.
+TEST (EditorLayout, OpensAt1180x634WithEveryElementWhereTheLayoutTablePutsIt)
 {
     OpenEditor open;
-    ASSERT_EQ (open.editor->getBounds(), Rect (0, 0, 1180, 560));
+    ASSERT_EQ (open.editor->getBounds(), Rect (0, 0, 1180, 634));
     const auto layout = computeEditorLayout (open.editor->getLocalBounds());
 
     for (const auto& [element, expected] : defaultPlacements)
         EXPECT_EQ (boundsOf (open, layout, element), expected) << element;
 
-    EXPECT_EQ (footerArea ({ 0, 0, 1180, 560 }), juce::Rectangle<float> (16, 541, 1148, 16));
+    EXPECT_EQ (footerArea ({ 0, 0, 1180, 634 }), juce::Rectangle<float> (16, 615, 1148, 16));
 }
 
 TEST (EditorLayout, StacksItsChildrenBackToFrontInConstructionOrderWithTheCaptionsTheyShow)
@@ -156,7 +164,7 @@ TEST (EditorLayout, At1400x700TheSideColumnsKeepTheirWidthAndTheModulesTakeTheRe
     EXPECT_EQ (layout.spaceAArea.getWidth(), 165);
     const auto& low = open.get<juce::Slider> ("lowSlider");
     EXPECT_EQ (low.getY(), 164);
-    EXPECT_EQ (low.getBottom(), 642);
+    EXPECT_EQ (low.getBottom(), 568); // the lower row and its gap below
 
     const std::pair<const char*, Rect> moduleSlices[] = {
         { "lowEnableButton", { 146, 90, 165, 576 } },  { "highEnableButton", { 311, 90, 165, 576 } },

@@ -93,17 +93,17 @@ TEST (WindowFitting, TheLargestStepThatFitsOrASmallerFaceNeverBelowTheSmallest)
         juce::Point<int> window;
     };
     const Case cases[] = {
-        { "200 % on 1600 x 1000", 200, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
-        { "175 % on 1600 x 1000", 175, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
-        { "200 % on 2560 x 1440", 200, { 1180, 560 }, juce::Point<int> { 2544, 1360 }, 200, { 2360, 1120 } },
-        { "200 % on 1920 x 1080", 200, { 1180, 560 }, juce::Point<int> { 1904, 1000 }, 150, { 1770, 840 } },
-        { "125 % on 1600 x 1000", 125, { 1180, 560 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 700 } },
+        { "200 % on 1600 x 1000", 200, { 1180, 634 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 792 } },
+        { "175 % on 1600 x 1000", 175, { 1180, 634 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 792 } },
+        { "200 % on 2560 x 1440", 200, { 1180, 634 }, juce::Point<int> { 2544, 1360 }, 200, { 2360, 1268 } },
+        { "200 % on 1920 x 1080", 200, { 1180, 634 }, juce::Point<int> { 1904, 1000 }, 150, { 1770, 951 } },
+        { "125 % on 1600 x 1000", 125, { 1180, 634 }, juce::Point<int> { 1584, 920 }, 125, { 1475, 792 } },
         { "a larger face at 200 % on 2560 x 1440", 200, { 1400, 700 }, juce::Point<int> { 2544, 1360 }, 175, { 2450, 1225 } },
-        { "100 % at host scale 1.5 on 1600 x 1000", 100, { 1180, 560 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 560 } },
-        { "200 % at host scale 1.5 on 1600 x 1000", 200, { 1180, 560 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 560 } },
-        { "a screen smaller than the smallest face", 150, { 1180, 560 }, juce::Point<int> { 784, 352 }, 100, { 960, 400 } },
-        { "no screen known", 200, { 1180, 560 }, std::nullopt, 200, { 2360, 1120 } },
-        { "a face below the smallest", 100, { 300, 200 }, std::nullopt, 100, { 960, 400 } },
+        { "100 % at host scale 1.5 on 1600 x 1000", 100, { 1180, 634 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 613 } },
+        { "200 % at host scale 1.5 on 1600 x 1000", 200, { 1180, 634 }, juce::Point<int> { 1056, 613 }, 100, { 1056, 613 } },
+        { "a screen smaller than the smallest face", 150, { 1180, 634 }, juce::Point<int> { 784, 352 }, 100, { 960, 474 } },
+        { "no screen known", 200, { 1180, 634 }, std::nullopt, 200, { 2360, 1268 } },
+        { "a face below the smallest", 100, { 300, 200 }, std::nullopt, 100, { 960, 474 } },
     };
 
     for (const auto& [what, wanted, face, room, zoom, window] : cases)
@@ -123,7 +123,7 @@ TEST_F (EditorZoom, AtEveryZoomEveryControlIsItsBoundsAtHundredTimesTheZoom)
     {
         open.editor->chooseZoom (zoom);
         ASSERT_EQ (open.editor->getZoom(), zoom);
-        EXPECT_EQ (open.editor->getBounds(), juce::Rectangle<int> (1180 * zoom / 100, 560 * zoom / 100)) << zoom;
+        EXPECT_EQ (open.editor->getBounds(), juce::Rectangle<int> (1180 * zoom / 100, 634 * zoom / 100)) << zoom;
 
         for (const auto& [name, bounds] : controlBoundsIn (*open.editor))
         {
@@ -157,18 +157,18 @@ TEST_F (EditorZoom, TheWholeFaceIsDrawnTwiceAsLargeAndAsSharpAtTwoHundred)
     open.editor->chooseZoom (200);
     open.tick();
     const auto atTwoHundred = paintprobe::paint (*open.editor);
-    ASSERT_EQ (atTwoHundred.getBounds(), juce::Rectangle<int> (2360, 1120));
+    ASSERT_EQ (atTwoHundred.getBounds(), juce::Rectangle<int> (2360, 1268));
 
     // Brought back to 100 %, it is the picture at 100 % (text, knobs, LEDs and artwork included):
     // only edges may differ, by their anti-aliasing. The bypass LED pulses with the clock.
-    const auto bypass = computeEditorLayout ({ 1180, 560 }).bypassButton;
+    const auto bypass = computeEditorLayout ({ 1180, 634 }).bypassButton;
     const auto backDown = sharpness::reduced (atTwoHundred, 2);
     int differing = 0;
-    for (int y = 0; y < 560; ++y)
+    for (int y = 0; y < 634; ++y)
         for (int x = 0; x < 1180; ++x)
             if (! bypass.contains (x, y) && paintprobe::distance (backDown.getPixelAt (x, y), atHundred.getPixelAt (x, y)) > 48)
                 ++differing;
-    EXPECT_LT (differing, 1180 * 560 / 100);
+    EXPECT_LT (differing, 1180 * 634 / 100);
 
     // As sharp as drawn for the size, not the 100 % picture stretched.
     const auto sharpEnergy = sharpness::edgeEnergy (atTwoHundred, atTwoHundred.getBounds());
@@ -245,8 +245,8 @@ TEST_F (EditorZoom, AChosenZoomOpensTheNextWindowAndChangesNoSoundAndNoUndoStep)
 
     editorprobe::OpenEditor next; // another instance, with a project of its own that has no zoom
     EXPECT_EQ (next.editor->getZoom(), 150);
-    EXPECT_EQ (next.editor->getBounds(), juce::Rectangle<int> (1770, 840));
-    EXPECT_EQ (next.editor->getFace().getBounds(), juce::Rectangle<int> (1180, 560));
+    EXPECT_EQ (next.editor->getBounds(), juce::Rectangle<int> (1770, 951));
+    EXPECT_EQ (next.editor->getFace().getBounds(), juce::Rectangle<int> (1180, 634));
 }
 
 TEST_F (EditorZoom, AProjectReopensAtItsZoomAndARestoreAtAnotherZoomAppliesIt)
@@ -270,7 +270,7 @@ TEST_F (EditorZoom, AProjectReopensAtItsZoomAndARestoreAtAnotherZoomAppliesIt)
     reopened.processor.setStateInformation (atOneTwentyFive.getData(), static_cast<int> (atOneTwentyFive.getSize()));
     reopened.tick();
     EXPECT_EQ (reopened.editor->getZoom(), 125);
-    EXPECT_EQ (reopened.editor->getBounds(), juce::Rectangle<int> (1475, 700));
+    EXPECT_EQ (reopened.editor->getBounds(), juce::Rectangle<int> (1475, 792));
 
     // A project saved before the zoom existed, or with one that cannot be read, keeps the zoom.
     for (const auto* zoom : { "", "400", "wide" })

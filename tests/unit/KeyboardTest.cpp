@@ -15,9 +15,11 @@ using editorprobe::OpenEditor;
 
 const char* const signalFlowOrder[] = {
     "inputSlider",
+    "lowCutEnableButton",   "lowCutKnob",           "lowCutSlopeBox",
     "lowEnableButton",      "lowModeSelector",      "lowSlider",
     "highEnableButton",     "highModeSelector",     "highSlider",
-    "dynamicsEnableButton", "oversampleBox",        "dynamicsModeSelector", "dynamicsSlider",
+    "dynamicsEnableButton", "oversampleBox",        "keySourceBox",         "keyFilterBox",
+    "dynamicsModeSelector", "dynamicsSlider",
     "spaceAEnableButton",   "spaceAPreDelayKnob",   "spaceAPreDelaySyncButton", "spaceATypeSelector", "spaceASlider",
     "spaceBEnableButton",   "spaceBPreDelayKnob",   "spaceBPreDelaySyncButton", "spaceBTypeSelector", "spaceBSlider",
     "echoEnableButton",     "echoFeedbackKnob",     "echoDivisionSelector", "echoSlider",

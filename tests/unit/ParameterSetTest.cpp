@@ -9,7 +9,7 @@ struct ExpectedParameter
 {
     const char* id;
     const char* name;
-    const char* kind; // "float", "choice" or "switch"
+    const char* kind; // "float", "frequency" (on a logarithmic scale), "choice" or "switch"
     float minimum, maximum, defaultValue;
     const char* unit;
     const char* choices;
@@ -45,16 +45,22 @@ const ExpectedParameter expectedParameters[] = {
     { "blend", "Blend", "float", 0, 100, 100, "%", "" },
     { "outputTrim", "Output", "float", -60, 24, 0, "dB", "" },
     { "bypass", "Bypass", "switch", 0, 1, 0, "", "" },
+    // Added in 1.1.0, after every parameter of 1.0.0.
+    { "lowCutEnabled", "Low Cut Enabled", "switch", 0, 1, 0, "", "" },
+    { "lowCutFreq", "Low Cut", "frequency", 20, 500, 80, "Hz", "" },
+    { "lowCutSlope", "Low Cut Slope", "choice", 0, 1, 0, "", "12 dB/oct,24 dB/oct" },
+    { "keySource", "Key", "choice", 0, 1, 0, "", "Internal,External" },
+    { "keyFilter", "Key Filter", "choice", 0, 3, 0, "", "Off,60 Hz,120 Hz,200 Hz" },
 };
 } // namespace
 
-TEST (ParameterSet, ListsTheTwentyEightParametersInOrderWithTheirRangesDefaultsAndUnits)
+TEST (ParameterSet, ListsEveryParameterInOrderWithItsRangeDefaultAndUnit)
 {
     VelbrinLumbraProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 28);
+    ASSERT_EQ (parameters.size(), static_cast<int> (std::size (expectedParameters)));
 
-    for (int i = 0; i < 28; ++i)
+    for (int i = 0; i < parameters.size(); ++i)
     {
         const auto& expected = expectedParameters[i];
         SCOPED_TRACE (expected.id);
@@ -79,6 +85,15 @@ TEST (ParameterSet, ListsTheTwentyEightParametersInOrderWithTheirRangesDefaultsA
             EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (parameter), nullptr);
             EXPECT_FLOAT_EQ (range.interval, 0.1f);
             EXPECT_FLOAT_EQ (range.skew, 1.0f);
+        }
+        else if (kind == "frequency")
+        {
+            // Equal ratios, equal travel: the middle of the travel is the geometric mean, and
+            // values land on whole hertz.
+            EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (parameter), nullptr);
+            EXPECT_NEAR (range.convertFrom0to1 (0.5f), std::sqrt (expected.minimum * expected.maximum), 0.01f);
+            EXPECT_NEAR (range.convertTo0to1 (expected.minimum * 2.0f), std::log (2.0f) / std::log (expected.maximum / expected.minimum), 1.0e-5f);
+            EXPECT_FLOAT_EQ (range.snapToLegalValue (80.4f), 80.0f);
         }
         else if (kind == "choice")
         {

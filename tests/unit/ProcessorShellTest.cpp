@@ -6,10 +6,11 @@ namespace
 {
 using Set = juce::AudioChannelSet;
 
-juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output)
+juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output, const Set& sideChain = Set::disabled())
 {
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (input);
+    layout.inputBuses.add (sideChain);
     layout.outputBuses.add (output);
     return layout;
 }
@@ -17,7 +18,7 @@ juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output)
 
 TEST (ProcessorShell, AcceptsStereoOrMonoIntoStereoOnly)
 {
-    struct Case { Set input, output; bool accepted; const char* what; };
+    struct Case { Set input, output; bool accepted; const char* what; Set sideChain = Set::disabled(); };
     const Case cases[] = {
         { Set::stereo(), Set::stereo(), true, "stereo in, stereo out" },
         { Set::mono(), Set::stereo(), true, "mono in, stereo out" },
@@ -28,11 +29,14 @@ TEST (ProcessorShell, AcceptsStereoOrMonoIntoStereoOnly)
         { Set::create5point1(), Set::stereo(), false, "5.1 in" },
         { Set::stereo(), Set::create5point1(), false, "5.1 out" },
         { Set::quadraphonic(), Set::quadraphonic(), false, "quad both sides" },
+        { Set::stereo(), Set::stereo(), true, "stereo side-chain", Set::stereo() },
+        { Set::mono(), Set::stereo(), true, "mono side-chain behind a mono input", Set::mono() },
+        { Set::stereo(), Set::stereo(), false, "5.1 side-chain", Set::create5point1() },
     };
 
     VelbrinLumbraProcessor processor;
     for (const auto& c : cases)
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.input, c.output)), c.accepted) << c.what;
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.input, c.output, c.sideChain)), c.accepted) << c.what;
 }
 
 TEST (ProcessorShell, ReportsItsIdentityAndCapabilities)
@@ -47,8 +51,10 @@ TEST (ProcessorShell, ReportsItsIdentityAndCapabilities)
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
-    EXPECT_EQ (processor.getBusCount (true), 1);
+    EXPECT_EQ (processor.getBusCount (true), 2);
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (true, 1)->getName(), "Sidechain"); // the compressor's external key
+    EXPECT_FALSE (processor.getBus (true, 1)->isEnabledByDefault());
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
 }
 
@@ -77,6 +83,6 @@ TEST (ProcessorShell, CreatesAnEditorOfTheDefaultSize)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 1180);
-    EXPECT_EQ (editor->getHeight(), 560);
+    EXPECT_EQ (editor->getHeight(), 634); // 560 in 1.0.0, and the lower row of the controls added since
     EXPECT_TRUE (editor->isResizable());
 }

@@ -31,7 +31,7 @@ void expectSame (const Snapshot& actual, const Snapshot& expected)
 {
     EXPECT_EQ (actual.bpm, expected.bpm);
     EXPECT_EQ (actual.sync, expected.sync);
-    ASSERT_EQ (actual.values.size(), 28u);
+    ASSERT_EQ (actual.values.size(), 33u);
     for (const auto& [id, value] : expected.values)
         EXPECT_EQ (actual.values.at (id), value) << id;
 }
@@ -124,7 +124,7 @@ TEST (SavedState, AFreshInstanceRoundTripsWithTheDocumentLaidOutAsSaved)
 
     const auto document = juce::parseXML (text);
     ASSERT_NE (document, nullptr);
-    EXPECT_EQ (document->getNumChildElements(), 28);
+    EXPECT_EQ (document->getNumChildElements(), 33);
     EXPECT_EQ (document->getChildByAttribute ("id", "echoFeedback")->getStringAttribute ("value"), "35.0");
     EXPECT_EQ (document->getChildByAttribute ("id", "outputTrim")->getStringAttribute ("value"), "0.0");
 
