@@ -14,4 +14,6 @@ extern const char* const savedProjectsDir;
 extern const char* const factoryPresetFiles;
 extern const char* const ardourScript;
 extern const char* const curvesDir;
+extern const char* const sessionFixturesDir;
+extern const char* const ardourReleaseScript;
 } // namespace lumbra::buildPaths
