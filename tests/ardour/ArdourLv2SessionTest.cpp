@@ -1,38 +1,18 @@
 // The LV2 plug-in in Ardour 7 (Debian's `ardour`), driven headless through ardour7-lua and control
-// ports only: inserted on a track, set, exported, saved, reopened and exported again. Each Ardour
-// run gets its own HOME and XDG folders, ARDOUR_FPU_FLAGS=95 (Ardour 7.3's AVX-512 mixing routine
-// corrupts the heap during export on CPUs that have it) and a time limit.
+// ports only: inserted on a track, set, exported, saved, reopened and exported again (each Ardour
+// run as tests/ardour/ArdourHeadless.h sets it up).
 
+#include "tests/ardour/ArdourHeadless.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/Lv2State.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr auto ardourLua = "/usr/bin/ardour7-lua";
-
-juce::AudioBuffer<float> readWavFile (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto stream = file.createInputStream())
-        reader.reset (wav.createReaderFor (stream.release(), true));
-    if (reader == nullptr)
-        return {};
-
-    juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-    return audio;
-}
-
-struct ArdourRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
+constexpr auto ardourLua = ardourHeadless::luaHost;
+using ArdourRun = ardourHeadless::Run;
+using ardourHeadless::readWavFile;
 
 class ArdourLv2Session : public ::testing::Test
 {
@@ -76,32 +56,11 @@ protected:
 
     static ArdourRun runArdour (const juce::String& mode)
     {
-        const auto home = folder().getChildFile ("home");
-        home.createDirectory();
         exports().createDirectory();
-
-        const juce::StringArray command { "env",
-                                          "HOME=" + home.getFullPathName(),
-                                          "XDG_CONFIG_HOME=" + home.getChildFile (".config").getFullPathName(),
-                                          "XDG_CACHE_HOME=" + home.getChildFile (".cache").getFullPathName(),
-                                          "XDG_DATA_HOME=" + home.getChildFile (".local/share").getFullPathName(),
-                                          "ARDOUR_FPU_FLAGS=95",
-                                          "LV2_PATH=" + juce::File (lumbra::buildPaths::lv2Bundle).getParentDirectory().getFullPathName(),
-                                          "timeout", "-k", "10", "150",
-                                          ardourLua,
-                                          lumbra::buildPaths::ardourScript,
-                                          mode,
-                                          session().getFullPathName(),
-                                          exports().getFullPathName() };
-        juce::ChildProcess process;
-        ArdourRun run;
-        if (process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        {
-            run.output = process.readAllProcessOutput();
-            process.waitForProcessToFinish (180000);
-            run.exitCode = static_cast<int> (process.getExitCode());
-        }
-        return run;
+        return ardourHeadless::run (folder().getChildFile ("home"),
+                                    { "LV2_PATH=" + juce::File (lumbra::buildPaths::lv2Bundle).getParentDirectory().getFullPathName() },
+                                    { ardourLua, lumbra::buildPaths::ardourScript, mode, session().getFullPathName(),
+                                      exports().getFullPathName() });
     }
 
     static float paramLine (const ArdourRun& run, const juce::String& name)
