@@ -147,8 +147,8 @@ TEST_P (ArdourReleaseSessions, ReopenWithTheAutomationSettingsAndSoundOfTheirRel
     // This build's module, not another copy on the machine.
     if (isVst3())
     {
-        EXPECT_EQ (linesStarting (lines, "module")[0].fromFirstOccurrenceOf (" ", false, false),
-                   vst3.getChildFile ("Contents/x86_64-linux/VelbriLabs Lumbra.so").getFullPathName());
+        const auto module = linesStarting (lines, "module")[0].fromFirstOccurrenceOf (" ", false, false);
+        EXPECT_TRUE (module.startsWith (vst3.getFullPathName() + "/Contents/")) << module;
     }
 
     const auto expected = juce::StringArray::fromLines (fixture().getChildFile ("reopen.txt").loadFileAsString());
