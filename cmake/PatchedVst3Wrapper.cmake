@@ -26,6 +26,11 @@
 # - Release port order: the LV2 ports of the first release keep their indices in every later one
 #   (the parameters and audio inputs added since come after all of them), an input bus after the
 #   main one is marked lv2:isSideChain, and an optional input left unconnected is silence.
+# - Release parameter order: the VST3 controller lists the first release's parameters and the
+#   wrapper's bypass where that release listed them, the parameters added since after them.
+# - LV2 logarithmic ports: a parameter on a logarithmic scale (a frequency) takes a port's value
+#   through its own range, not a straight line between the port's ends, and its port says
+#   pprop:logarithmic so hosts draw it so.
 set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-state-bounds.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-stepped-values.patch"
@@ -35,7 +40,9 @@ set(LUMBRA_WRAPPER_PATCHES
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-latency-port.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-plugin-type-once.patch"
     "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-latency-copy.patch"
-    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-release-port-order.patch")
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-release-port-order.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-vst3-release-parameter-order.patch"
+    "${CMAKE_SOURCE_DIR}/cmake/patches/juce-lv2-logarithmic-ports.patch")
 set(LUMBRA_PATCHED_CLIENT "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
 
 include(PatchedClientCopy)

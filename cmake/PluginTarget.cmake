@@ -107,12 +107,14 @@ foreach(format IN ITEMS VST3 LV2)
     target_include_directories(VelbriLabsLumbra_${format} BEFORE PRIVATE "${CMAKE_BINARY_DIR}/juce-patched")
 endforeach()
 
-# Release 1.0.0 had two audio inputs and the parameter table's first 28 entries: their LV2 ports
-# keep the indices 1.0.0 gave them (hosts store automation by index), and what later releases
-# add is numbered after all of them (the wrapper's release-port-order patch).
+# Release 1.0.0 had two audio inputs and the parameter table's first 28 entries. Hosts store
+# automation by a parameter's place (LV2: its port index; VST3, in Ardour: its place in the list,
+# where the wrapper's own bypass came 29th): those places stay, and what later releases add comes
+# after all of them (the wrappers' release-port-order and release-parameter-order patches).
 target_compile_definitions(VelbriLabsLumbra_LV2 PRIVATE
     JUCE_LV2_FIRST_RELEASE_AUDIO_INPUTS=2
     JUCE_LV2_FIRST_RELEASE_PARAMETERS=28)
+target_compile_definitions(VelbriLabsLumbra_VST3 PRIVATE JUCE_VST3_FIRST_RELEASE_PARAMETERS=28)
 
 target_link_libraries(VelbriLabsLumbra
     PRIVATE

@@ -28,7 +28,9 @@ std::unique_ptr<juce::RangedAudioParameter> makeFrequency (const ParameterSpec& 
 
     return std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { spec.id, 1 }, spec.name, range, spec.defaultValue,
-        juce::AudioParameterFloatAttributes().withLabel (spec.unit));
+        juce::AudioParameterFloatAttributes()
+            .withLabel (spec.unit)
+            .withStringFromValueFunction ([] (float value, int) { return juce::String (juce::roundToInt (value)); }));
 }
 
 // A space's pre-delay: milliseconds, or with its sync on a note value of the tempo in force, both

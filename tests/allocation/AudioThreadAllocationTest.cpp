@@ -22,21 +22,23 @@ public:
     {
         for (const auto* id : { &ParamIDs::inputTrim, &ParamIDs::lowGain, &ParamIDs::highGain, &ParamIDs::compAmount,
                                 &ParamIDs::spaceAPreDelay, &ParamIDs::spaceBPreDelay, &ParamIDs::echoFeedback,
-                                &ParamIDs::blend, &ParamIDs::outputTrim })
+                                &ParamIDs::blend, &ParamIDs::outputTrim, &ParamIDs::lowCutFreq })
             setNormalised (*id, random.nextFloat());
 
         for (const auto* id : { &ParamIDs::spaceAMix, &ParamIDs::spaceBMix, &ParamIDs::echoMix })
             setNormalised (*id, 0.01f + 0.99f * random.nextFloat());
 
         for (const auto* id : { &ParamIDs::lowMode, &ParamIDs::highMode, &ParamIDs::compMode, &ParamIDs::compOversample,
-                                &ParamIDs::spaceAType, &ParamIDs::spaceBType, &ParamIDs::echoDivision })
+                                &ParamIDs::spaceAType, &ParamIDs::spaceBType, &ParamIDs::echoDivision,
+                                &ParamIDs::lowCutSlope, &ParamIDs::keySource, &ParamIDs::keyFilter })
             setNormalised (*id, static_cast<float> (blockIndex % 3) / 2.0f);
 
         for (const auto* id : { &ParamIDs::spaceAPreDelaySync, &ParamIDs::spaceBPreDelaySync })
             setNormalised (*id, static_cast<float> (blockIndex % 2));
 
         for (const auto* id : { &ParamIDs::lowEnabled, &ParamIDs::highEnabled, &ParamIDs::compEnabled,
-                                &ParamIDs::spaceAEnabled, &ParamIDs::spaceBEnabled, &ParamIDs::echoEnabled })
+                                &ParamIDs::spaceAEnabled, &ParamIDs::spaceBEnabled, &ParamIDs::echoEnabled,
+                                &ParamIDs::lowCutEnabled })
             setNormalised (*id, stagesOn ? 1.0f : 0.0f);
 
         setNormalised (ParamIDs::bypass, bypassed ? 1.0f : 0.0f);
@@ -87,12 +89,14 @@ TEST (AudioThreadAllocation, ABlockLongerThanPreparedAllocatesNothing)
     EXPECT_EQ (allocationsDuring (*harness.processor, longBlock, longBlock.getNumSamples()), 0u);
 }
 
+// With the side-chain active: the key moves between the track and the external key, through the
+// key filter, at every oversampling.
 TEST (AudioThreadAllocation, ProcessBlockNeverAllocatesWithEveryStageRunningAndEveryParameterMoving)
 {
-    ProcessorHarness harness (48000.0, preparedBlockSize);
+    ProcessorHarness harness (48000.0, preparedBlockSize, false, true);
     ParameterSweep sweep (*harness.processor);
     juce::Random random (99);
-    auto audio = signals::noise (preparedBlockSize, 5);
+    auto audio = signals::noise (preparedBlockSize, 5, 0.5f, 4);
 
     constexpr int numBlocks = 1500;
     for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex)
@@ -101,7 +105,7 @@ TEST (AudioThreadAllocation, ProcessBlockNeverAllocatesWithEveryStageRunningAndE
         sweep.next (blockIndex, blockIndex % 97 != 50, blockIndex % 211 == 100);
 
         const auto numSamples = blockIndex % 4 == 0 ? preparedBlockSize : 1 + random.nextInt (preparedBlockSize);
-        for (int channel = 0; channel < 2; ++channel)
+        for (int channel = 0; channel < 4; ++channel)
             for (int i = 0; i < numSamples; ++i)
                 audio.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
 

@@ -135,17 +135,17 @@ TEST (EditorWindow, AtTwiceTheSizeByZoomOrByTheHostsScaleTheWindowIsWholeAndShar
 {
     const auto atHundred = takeSnapshot ({}, "2560x1440");
     ASSERT_EQ (atHundred.exitCode, 0) << atHundred.output;
-    const auto stretchedEnergy = sharpness::edgeEnergy (sharpness::stretched (atHundred.image, 2), { 2360, 1120 });
-    const auto paintedAtTwoHundred = paintInProcess (2360, 1120, 200);
+    const auto stretchedEnergy = sharpness::edgeEnergy (sharpness::stretched (atHundred.image, 2), { 2360, 1268 });
+    const auto paintedAtTwoHundred = paintInProcess (2360, 1268, 200);
 
     const std::vector<juce::StringArray> cases { { "--zoom", "200" }, { "--scale", "2" } };
     for (const auto& options : cases)
     {
         const auto snapshot = takeSnapshot (options, "2560x1440");
         ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-        ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (2360, 1120)) << options.joinIntoString (" ");
+        ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (2360, 1268)) << options.joinIntoString (" ");
 
-        EXPECT_LT (differencesOutsideBypass (snapshot.image, paintedAtTwoHundred, std::nullopt, 2), 2360 * 1120 / 1000)
+        EXPECT_LT (differencesOutsideBypass (snapshot.image, paintedAtTwoHundred, std::nullopt, 2), 2360 * 1268 / 1000)
             << options.joinIntoString (" ");
 
         const auto energy = sharpness::edgeEnergy (snapshot.image, snapshot.image.getBounds());
@@ -156,33 +156,33 @@ TEST (EditorWindow, AtTwiceTheSizeByZoomOrByTheHostsScaleTheWindowIsWholeAndShar
 }
 
 // On a screen too small for the zoom the window opens at the largest step that fits it, frame
-// included: 200 % asks for 2360 x 1120, a 1600 x 1000 screen takes 125 %, 1475 x 700, the face of
-// 1180 x 560 drawn larger, as the editor paints itself at 125 % (nothing laid out for less room).
+// included: 200 % asks for 2360 x 1268, a 1600 x 1000 screen takes 125 %, 1475 x 792, the face of
+// 1180 x 634 drawn larger, as the editor paints itself at 125 % (nothing laid out for less room).
 TEST (EditorWindow, AZoomTooLargeForTheScreenOpensAtTheLargestStepThatFits)
 {
     const auto snapshot = takeSnapshot ({ "--zoom", "200" }, "1600x1000");
     ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
-    ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (1475, 700));
+    ASSERT_EQ (snapshot.image.getBounds(), juce::Rectangle<int> (1475, 792));
 
     // The bypass switch pulses with the clock: left out, it is the header's right end at 125 %.
-    const auto painted = paintInProcess (1475, 700, 125);
-    const auto bypass = computeEditorLayout ({ 1180, 560 }).bypassButton.toFloat() * 1.25f;
-    const juce::Rectangle<int> window (1475, 700);
+    const auto painted = paintInProcess (1475, 792, 125);
+    const auto bypass = computeEditorLayout ({ 1180, 634 }).bypassButton.toFloat() * 1.25f;
+    const juce::Rectangle<int> window (1475, 792);
     const auto differing = differencesOutsideBypass (snapshot.image, painted, window.withRight (static_cast<int> (bypass.getX()) - 2))
                            + differencesOutsideBypass (snapshot.image, painted, window.withLeft (static_cast<int> (bypass.getX()) - 2)
                                                                                     .withTop (static_cast<int> (bypass.getBottom()) + 2));
-    EXPECT_LT (differing, 1475 * 700 / 1000);
+    EXPECT_LT (differing, 1475 * 792 / 1000);
 }
 
 TEST (EditorWindow, ShowsTheTooltipOfTheControlThePointerRestsOn)
 {
-    const auto bpmLabel = computeEditorLayout ({ 0, 0, 1180, 560 }).tempo.bpmLabel;
+    const auto bpmLabel = computeEditorLayout ({ 0, 0, 1180, 634 }).tempo.bpmLabel;
     const auto snapshot = takeSnapshot ({ "--hover", juce::String (bpmLabel.getCentreX()) + "," + juce::String (bpmLabel.getCentreY()) });
     ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
     ASSERT_TRUE (snapshot.image.isValid());
 
     // The tip is a plate of two lines near the pointer; nowhere else does the window change.
-    const auto painted = paintInProcess (1180, 560);
+    const auto painted = paintInProcess (1180, 634);
     const auto nearPointer = bpmLabel.withSizeKeepingCentre (700, 140);
     const auto changedNear = differencesOutsideBypass (snapshot.image, painted, nearPointer);
     EXPECT_GT (changedNear, 3000);
@@ -198,7 +198,7 @@ TEST (EditorWindow, ShowsTheCompressorsGainReductionBesideTheDynamicsFader)
     ASSERT_EQ (snapshot.exitCode, 0) << snapshot.output;
     ASSERT_TRUE (snapshot.image.isValid());
 
-    const auto bar = computeEditorLayout ({ 0, 0, 1180, 560 }).gainReductionMeter;
+    const auto bar = computeEditorLayout ({ 0, 0, 1180, 634 }).gainReductionMeter;
     const auto alertAt = [&] (float proportion)
     {
         const auto y = bar.getY() + juce::roundToInt (proportion * (float) bar.getHeight());
@@ -229,7 +229,7 @@ struct GestureCase
 
 std::vector<GestureCase> gestureCases()
 {
-    const auto layout = computeEditorLayout ({ 0, 0, 1180, 560 });
+    const auto layout = computeEditorLayout ({ 0, 0, 1180, 634 });
     const auto airCutRow = layout.low.selector.getPosition() + juce::Point<int> (60, 40);
     const auto crispRow = layout.high.selector.getPosition() + juce::Point<int> (60, 40);
     const auto nextArrow = juce::Point<int> (layout.presetBar.getRight() - 12, layout.presetBar.getCentreY());

@@ -44,6 +44,13 @@ const HostParameter hostParameters[] = {
     { "Blend", "%", 1.0f, "100.0" },
     { "Output", "dB", 60.0f / 84.0f, "0.0" },
     { "Bypass", "", 0.0f, "Off" },
+    // The host's own bypass, where 1.0.0 listed it, then what 1.1.0 added.
+    { "Bypass", "", 0.0f, "Off" },
+    { "Low Cut Enabled", "", 0.0f, "Off" },
+    { "Low Cut", "Hz", 0.43067655f, "80" }, // log (80 / 20) / log (500 / 20)
+    { "Low Cut Slope", "", 0.0f, "12 dB/oct" },
+    { "Key", "", 0.0f, "Internal" },
+    { "Key Filter", "", 0.0f, "Off" },
 };
 } // namespace
 
@@ -77,13 +84,13 @@ TEST_F (Vst3Fixture, ReportsTheTailOfTheSettingsInForce)
     EXPECT_EQ (plugin->getTailLengthSeconds(), std::numeric_limits<double>::infinity());
 }
 
-TEST_F (Vst3Fixture, ListsTwentyEightParametersPlusTheHostBypass)
+TEST_F (Vst3Fixture, ListsTheParametersWithTheHostBypassWhere100ListedIt)
 {
     ASSERT_NE (plugin, nullptr);
     const auto& parameters = plugin->getParameters();
-    ASSERT_EQ (parameters.size(), 29);
+    ASSERT_EQ (parameters.size(), static_cast<int> (std::size (hostParameters)));
 
-    for (int i = 0; i < 28; ++i)
+    for (int i = 0; i < parameters.size(); ++i)
     {
         const auto& expected = hostParameters[i];
         SCOPED_TRACE (expected.name);
@@ -94,7 +101,7 @@ TEST_F (Vst3Fixture, ListsTwentyEightParametersPlusTheHostBypass)
         EXPECT_EQ (parameters[i]->getCurrentValueAsText(), expected.defaultText);
     }
 
-    EXPECT_EQ (parameters[28]->getName (256), "Bypass");
+    EXPECT_EQ (parameters[28], plugin->getBypassParameter());
 }
 
 TEST_F (Vst3Fixture, SnapsValuesToTheTenth)

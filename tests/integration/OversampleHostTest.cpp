@@ -41,10 +41,10 @@ protected:
         parameter->setValueNotifyingHost (normalised);
     }
 
-    // The host's own bypass switch, which its wrapper adds after our parameters.
+    // The host's own bypass switch, which its wrapper adds after the first release's parameters.
     void setHostBypass (juce::AudioPluginInstance& instance, bool on)
     {
-        instance.getParameters().getLast()->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        instance.getBypassParameter()->setValueNotifyingHost (on ? 1.0f : 0.0f);
     }
 
     // A block's worth of settings reaches the module with the next block: the impulse starts

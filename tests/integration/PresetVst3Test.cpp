@@ -7,6 +7,7 @@
 #include "plugin/presets/FactoryPresets.h"
 #include "plugin/presets/UserPresetLibrary.h"
 #include "plugin/presets/VstPresetFile.h"
+#include "tests/support/FormatHosts.h"
 #include "tests/support/HostedState.h"
 #include "tests/support/RenderTool.h"
 #include "tests/support/Vst3Fixture.h"
@@ -51,14 +52,15 @@ void expectBypassAndTempoKept (juce::AudioPluginInstance& plugin)
     EXPECT_EQ (document->getStringAttribute ("hostSyncEnabled"), "0");
 }
 
-// The hosted parameters line up with our own layout by index.
+// The hosted parameters line up with our own layout by index (the host's bypass after the first
+// release's).
 void expectSetting (juce::AudioPluginInstance& plugin, const std::vector<PresetValue>& values)
 {
     VelbrinLumbraProcessor reference;
     for (const auto& [id, value] : values)
     {
         auto* own = reference.parameters.getParameter (id);
-        EXPECT_NEAR (plugin.getParameters()[own->getParameterIndex()]->getValue(), own->convertTo0to1 (value), 1.0e-5f) << id;
+        EXPECT_NEAR (hostedParameter (plugin, *own).getValue(), own->convertTo0to1 (value), 1.0e-5f) << id;
     }
 }
 } // namespace

@@ -98,7 +98,7 @@ TEST_F (Vst3Fixture, StateHoldsOurDocumentFollowedByTheWrappersPrivateData)
     EXPECT_EQ (document->getTagName(), "PARAMETERS");
     EXPECT_EQ (document->getStringAttribute ("manualBpm"), "120.0");
     EXPECT_EQ (document->getStringAttribute ("hostSyncEnabled"), "1");
-    EXPECT_EQ (document->getNumChildElements(), 28);
+    EXPECT_EQ (document->getNumChildElements(), 33);
 }
 
 TEST_F (Vst3Fixture, ValuesSetByTheHostRoundTripIntoAnotherInstance)

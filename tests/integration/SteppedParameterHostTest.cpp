@@ -111,7 +111,7 @@ TEST_F (Vst3Fixture, ContinuousParametersKeepTheExactValueTheHostSent)
     for (auto* parameter : plugin->getParameters())
         if (! isStepped (*parameter))
             sent.emplace_back (parameter, 0.123457f + 0.031f * static_cast<float> (sent.size()));
-    ASSERT_EQ (sent.size(), 12u);
+    ASSERT_EQ (sent.size(), 13u);
 
     for (const auto& [parameter, value] : sent)
         parameter->setValueNotifyingHost (value);
@@ -136,7 +136,7 @@ TEST_P (RandomisedStateRoundTrip, RestoresEveryValueTheHostSaw)
     for (auto* parameter : plugin->getParameters())
         if (parameter != plugin->getBypassParameter())
             parameters.push_back (parameter);
-    ASSERT_EQ (parameters.size(), 28u);
+    ASSERT_EQ (parameters.size(), 33u);
 
     for (auto* parameter : parameters)
         parameter->setValue (random.nextFloat());

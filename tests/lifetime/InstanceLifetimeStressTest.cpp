@@ -319,7 +319,7 @@ TEST_P (InstanceLifetime, FreedFromHostThreadsWhileItsTimersRun)
             auto& one = hosted[(size_t) i];
             one.instance = plugin->instantiate (sampleRate, blockSize, error);
             ASSERT_NE (one.instance, nullptr) << error;
-            one.instance->setBusesLayout ({ { juce::AudioChannelSet::stereo() }, { juce::AudioChannelSet::stereo() } });
+            setTrackLayout (*one.instance, false);
             one.instance->prepareToPlay (sampleRate, blockSize); // JUCE's LV2 hosting makes the plug-in anew here
             const auto madeAt = Clock::now();
 

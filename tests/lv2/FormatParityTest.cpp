@@ -255,7 +255,7 @@ juce::AudioBuffer<float> render (juce::AudioProcessor& strip, const NullCase& nu
     auto set = [&] (const juce::String& id, float natural)
     {
         const auto& parameter = own (id);
-        strip.getParameters()[parameter.getParameterIndex()]->setValueNotifyingHost (parameter.convertTo0to1 (natural));
+        hostedParameter (strip, parameter).setValueNotifyingHost (hostedNormalised (strip, parameter, natural));
     };
 
     FixedPlayHead playHead;
@@ -306,9 +306,8 @@ TEST_F (FormatParity, TheSameSettingsRenderTheSameThroughBothFormatsAndInProcess
         }
 
         VelbrinLumbraProcessor inProcess;
-        const auto stereo = juce::AudioChannelSet::stereo();
-        if (! (nullCase.mono && inProcess.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { stereo } })))
-            inProcess.setBusesLayout ({ { stereo }, { stereo } });
+        if (! (nullCase.mono && setTrackLayout (inProcess, true)))
+            setTrackLayout (inProcess, false);
         inProcess.prepareToPlay (sampleRate, blockSize);
         renders.push_back (render (inProcess, nullCase, ownParameter));
 

@@ -89,7 +89,7 @@ TEST_P (LatencyAtActivation, TheRestoredSettingsLatencyIsReadBeforeTheFirstBlock
     ASSERT_TRUE (plugin.has_value()) << error;
     auto reopened = plugin->instantiate (sampleRate, blockSize, error);
     ASSERT_NE (reopened, nullptr) << error;
-    reopened->setBusesLayout ({ { juce::AudioChannelSet::stereo() }, { juce::AudioChannelSet::stereo() } });
+    setTrackLayout (*reopened, false);
 
     // All on this thread, with no message loop run in between. An LV2 plug-in tells its latency
     // on its latency port, which hosts read after a run (Ardour runs it once for that): one block.

@@ -84,30 +84,46 @@ TEST_F (Lv2Bundle, LoadsInLilvWithoutErrorAndDescribesThePlugin)
     EXPECT_EQ (fieldOf (uis, "Class"), "http://lv2plug.in/ns/extensions/ui#X11UI");
 }
 
-TEST_F (Lv2Bundle, AudioPortsAreTwoInAndTwoOut)
+// The track's pair in and out at 0 to 3, as in 1.0.0; the side-chain pair last, optional and
+// marked as a side-chain, so hosts offer it as the compressor's key rather than as the track.
+TEST_F (Lv2Bundle, AudioPortsAreTwoInTwoOutAndTheSideChainPairLast)
 {
     for (int port = 0; port < 4; ++port)
     {
         const auto section = portSection (info.output, port);
         EXPECT_TRUE (section.contains ("lv2core#AudioPort")) << section;
         EXPECT_TRUE (section.contains (port < 2 ? "lv2core#InputPort" : "lv2core#OutputPort")) << section;
+        EXPECT_FALSE (section.contains ("isSideChain")) << section;
     }
+
+    for (const auto port : { 42, 43 })
+    {
+        const auto section = portSection (info.output, port);
+        EXPECT_TRUE (section.contains ("lv2core#AudioPort")) << section;
+        EXPECT_TRUE (section.contains ("lv2core#InputPort")) << section;
+        EXPECT_TRUE (section.contains ("lv2core#isSideChain")) << section;
+        EXPECT_TRUE (section.contains ("lv2core#connectionOptional")) << section;
+    }
+    EXPECT_TRUE (portSection (info.output, 44).isEmpty());
 }
 
 // Every parameter is a control input port named and ranged as the processor declares it, with its
 // unit, and with the choice names as scale points.
 TEST_F (Lv2Bundle, EveryParameterIsAControlInputPort)
 {
-    // Every entry of the parameter table, then the audio ports.
+    // Every entry of the parameter table: the first release's right after the audio ports, then
+    // that release's atom, latency, free-wheeling and enabled ports, then those added since.
     const auto& parameters = reference.getParameters();
     const auto tableSize = static_cast<int> (parameterTable().size());
     ASSERT_EQ (parameters.size(), tableSize);
-    EXPECT_EQ (fieldOf (portSection (info.output, firstParameterPort + tableSize), "Symbol"), "in");
+    EXPECT_EQ (fieldOf (portSection (info.output, firstParameterPort + firstReleaseParameters), "Symbol"), "in");
 
     for (auto* parameter : parameters)
     {
         const auto& own = dynamic_cast<const juce::RangedAudioParameter&> (*parameter);
-        const auto section = portSection (info.output, firstParameterPort + own.getParameterIndex());
+        const auto index = own.getParameterIndex();
+        const auto port = firstParameterPort + (index < firstReleaseParameters ? index : index + 5);
+        const auto section = portSection (info.output, port);
         SCOPED_TRACE (own.getParameterID().toStdString());
 
         EXPECT_TRUE (section.contains ("lv2core#ControlPort")) << section;
@@ -139,7 +155,7 @@ TEST_F (Lv2Bundle, EveryParameterIsAControlInputPort)
 // lv2info does not print units: they are read from the port descriptions in dsp.ttl.
 TEST_F (Lv2Bundle, UnitsFollowTheParameterLabels)
 {
-    const std::map<juce::String, juce::String> units { { "", "" }, { "dB", "units:db" }, { "%", "units:pc" }, { "ms", "units:ms" } };
+    const std::map<juce::String, juce::String> units { { "", "" }, { "dB", "units:db" }, { "%", "units:pc" }, { "ms", "units:ms" }, { "Hz", "units:hz" } };
     const auto ttl = builtLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
 
     for (auto* parameter : reference.getParameters())

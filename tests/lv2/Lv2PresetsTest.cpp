@@ -27,7 +27,7 @@ TEST (Lv2Presets, EachGivesThePresetTablesValues)
         {
             auto* own = reference.parameters.getParameter (id);
             ASSERT_NE (own, nullptr) << id;
-            EXPECT_NEAR (hosted->getParameters()[own->getParameterIndex()]->getValue(), own->convertTo0to1 (value), 1.0e-6f)
+            EXPECT_NEAR (hostedParameter (*hosted, *own).getValue(), hostedNormalised (*hosted, *own, value), 1.0e-6f)
                 << id;
         }
     }

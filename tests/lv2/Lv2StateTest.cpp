@@ -32,7 +32,7 @@ protected:
             const auto target = own.isDiscrete() ? 1.0f - own.getDefaultValue()
                                                  : std::fmod (own.getDefaultValue() + 0.37f, 1.0f);
             const auto snapped = own.isDiscrete() && steps > 2 ? std::round (target * (steps - 1)) / (steps - 1) : target;
-            instance.getParameters()[own.getParameterIndex()]->setValueNotifyingHost (own.convertTo0to1 (own.convertFrom0to1 (snapped)));
+            hostedParameter (instance, own).setValueNotifyingHost (hostedNormalised (instance, own, own.convertFrom0to1 (snapped)));
         }
     }
 
@@ -79,7 +79,7 @@ TEST_F (Lv2State, CarriesTheSameDocumentAsTheVst3State)
     EXPECT_EQ (document->getTagName(), "PARAMETERS");
     EXPECT_EQ (document->getStringAttribute ("manualBpm"), "120.0");
     EXPECT_EQ (document->getStringAttribute ("hostSyncEnabled"), "1");
-    EXPECT_EQ (document->getNumChildElements(), 28);
+    EXPECT_EQ (document->getNumChildElements(), reference.getParameters().size());
 
     // Each PARAM holds the value the host set, in natural units.
     for (auto* parameter : reference.getParameters())
@@ -87,8 +87,7 @@ TEST_F (Lv2State, CarriesTheSameDocumentAsTheVst3State)
         const auto& own = dynamic_cast<const juce::RangedAudioParameter&> (*parameter);
         auto* child = document->getChildByAttribute ("id", own.getParameterID());
         ASSERT_NE (child, nullptr) << own.getParameterID();
-        EXPECT_NEAR (child->getDoubleAttribute ("value"),
-                     own.convertFrom0to1 (instance->getParameters()[own.getParameterIndex()]->getValue()), 1.0e-4)
+        EXPECT_NEAR (child->getDoubleAttribute ("value"), hostedNatural (*instance, own), 1.0e-3)
             << own.getParameterID();
     }
 }

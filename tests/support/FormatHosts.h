@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/BuildPaths.h"
+#include "tools/host/HostedParameters.h"
 #include "tools/host/PluginLoader.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadPrepared (const juce::File
     EXPECT_NE (instance, nullptr) << error;
     if (instance != nullptr)
     {
-        const auto stereo = juce::AudioChannelSet::stereo();
-        if (! (monoInput && instance->setBusesLayout ({ { juce::AudioChannelSet::mono() }, { stereo } })))
-            instance->setBusesLayout ({ { stereo }, { stereo } });
+        if (! (monoInput && setTrackLayout (*instance, true)))
+            setTrackLayout (*instance, false);
         instance->prepareToPlay (sampleRate, blockSize);
     }
     return instance;
@@ -53,9 +53,30 @@ inline void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuf
     }
 }
 
-// The hosted parameter at our own index, set in the parameter's natural units (dB, %, ms, choice
-// index, 0/1): both formats list our 28 parameters first, in our order, over the same ranges.
+// Both formats list the first release's 28 parameters first, in our order, then the host's own
+// bypass, then the parameters added since (see tools/host/HostedParameters.h).
+constexpr int firstReleaseParameters = 28;
+
+inline juce::AudioProcessorParameter& hostedParameter (juce::AudioProcessor& strip, const juce::RangedAudioParameter& own)
+{
+    auto* found = hostedparameters::find (strip, own);
+    EXPECT_NE (found, nullptr) << own.getParameterID();
+    return found != nullptr ? *found : *strip.getParameters()[own.getParameterIndex()];
+}
+
+inline float hostedNormalised (const juce::AudioProcessor& strip, const juce::RangedAudioParameter& own, float natural)
+{
+    return hostedparameters::normalised (strip, own, natural);
+}
+
+inline float hostedNatural (juce::AudioProcessor& strip, const juce::RangedAudioParameter& own)
+{
+    return hostedparameters::natural (strip, own, hostedParameter (strip, own).getValue());
+}
+
+// The hosted parameter for one of our own, set in the parameter's natural units (dB, %, ms, Hz,
+// choice index, 0/1): both formats take the same ranges.
 inline void setNatural (juce::AudioPluginInstance& instance, const juce::RangedAudioParameter& own, float natural)
 {
-    instance.getParameters()[own.getParameterIndex()]->setValueNotifyingHost (own.convertTo0to1 (natural));
+    hostedParameter (instance, own).setValueNotifyingHost (hostedNormalised (instance, own, natural));
 }

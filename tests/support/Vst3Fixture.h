@@ -20,10 +20,7 @@ protected:
         EXPECT_NE (instance, nullptr) << error;
         if (instance != nullptr)
         {
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (monoInput ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-            layout.outputBuses.add (juce::AudioChannelSet::stereo());
-            instance->setBusesLayout (layout);
+            EXPECT_TRUE (setTrackLayout (*instance, monoInput));
             instance->prepareToPlay (sampleRate, blockSize);
         }
         return instance;

@@ -1,6 +1,7 @@
 #include "tools/host/ClickMeasurement.h"
 
 #include "plugin/PluginProcessor.h"
+#include "tools/host/HostedParameters.h"
 #include "tools/host/PluginLoader.h"
 
 #include <cmath>
@@ -95,7 +96,8 @@ struct ParameterMap
 
     juce::AudioProcessorParameter* hosted (juce::AudioPluginInstance& plugin, const juce::String& id) const
     {
-        return id == hostBypassId ? plugin.getParameters().getLast() : plugin.getParameters()[indexOf (id)];
+        return id == hostBypassId ? plugin.getBypassParameter()
+                                  : hostedparameters::find (plugin, *own.getParameters()[indexOf (id)]);
     }
 
     int indexOf (const juce::String& id) const
@@ -243,6 +245,20 @@ const std::vector<ClickCase>& clickCases()
         { "Space A Type Room to Cathedral (mix 100 %)", { set ("spaceAMix", 100.0f) }, "spaceAType", 0.0f, 2.0f, false },
         { "Space B Type Close to Vast (mix 100 %)", { set ("spaceBMix", 100.0f) }, "spaceBType", 0.0f, 2.0f, false },
         { "Echo Division Slap to Quarter (mix 100 %)", { set ("echoMix", 100.0f) }, "echoDivision", 0.0f, 2.0f, false },
+        { "Low Cut Enabled on (200 Hz, 24 dB)", { set ("lowCutFreq", 200.0f), set ("lowCutSlope", 1.0f) }, "lowCutEnabled",
+          0.0f, 1.0f, false },
+        { "Low Cut ramped 20 to 500 Hz (on)", { set ("lowCutEnabled", 1.0f) }, "lowCutFreq", 20.0f, 500.0f, true },
+        { "Low Cut 20 to 500 Hz at once (on, 24 dB)", { set ("lowCutEnabled", 1.0f), set ("lowCutSlope", 1.0f) },
+          "lowCutFreq", 20.0f, 500.0f, false },
+        { "Low Cut Slope 12 to 24 dB (on, 200 Hz)", { set ("lowCutEnabled", 1.0f), set ("lowCutFreq", 200.0f) },
+          "lowCutSlope", 0.0f, 1.0f, false },
+        { "Key Filter Off to 200 Hz (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keyFilter", 0.0f, 3.0f, false },
+        { "Key Filter 60 to 200 Hz (Dynamics 100 %)", { set ("compAmount", 100.0f), set ("keyFilter", 1.0f) }, "keyFilter",
+          1.0f, 3.0f, false },
+        { "Key Internal to External, none routed (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keySource", 0.0f,
+          1.0f, false },
+        { "Key External, none routed, to Internal (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keySource", 1.0f,
+          0.0f, false, "Input trim 0 to +11 dB at once (reference: over the knee)" },
         { "State restored while playing (Output 0 to -12 dB, Space A 100 %)", { set ("spaceAMix", 100.0f) }, "outputTrim",
           0.0f, -12.0f, false, {}, false, true },
         // 250 ms selects the eighth triplet: 166.7 ms at the manual 120 BPM.

@@ -143,3 +143,17 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     const auto found = findPlugin (bundle, error);
     return found.has_value() ? found->instantiate (sampleRate, blockSize, error) : nullptr;
 }
+
+bool setTrackLayout (juce::AudioProcessor& plugin, bool monoInput, bool sideChain)
+{
+    auto layout = plugin.getBusesLayout();
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+
+    layout.inputBuses.getReference (0) = monoInput ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    for (int bus = 1; bus < layout.inputBuses.size(); ++bus)
+        layout.inputBuses.getReference (bus) = sideChain ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled();
+
+    return plugin.setBusesLayout (layout);
+}

@@ -33,6 +33,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bund
 
 bool isLv2Bundle (const juce::File& bundle);
 
+// Wires the plug-in as a track does: a stereo or mono input into a stereo output, and its
+// side-chain bus, where it has one, active in stereo or left inactive. Returns whether the plug-in
+// took that layout.
+bool setTrackLayout (juce::AudioProcessor& plugin, bool monoInput, bool sideChain = false);
+
 // The description of the first plug-in in the bundle, or nothing.
 std::unique_ptr<juce::PluginDescription> describeVst3Plugin (const juce::File& bundle);
 

@@ -1,6 +1,7 @@
 #include "tools/render/Commands.h"
 
 #include "plugin/PluginProcessor.h"
+#include "tools/host/HostedParameters.h"
 #include "tools/host/PluginLoader.h"
 #include "tools/render/PresetCommands.h"
 #include "tools/render/WavOutput.h"
@@ -25,11 +26,11 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
                                               const juce::Array<juce::AudioProcessorParameter*>& ownParameters,
                                               const juce::String& name)
 {
-    // Our own identifiers line up with the hosted list by index; names are matched as shown.
-    for (int i = 0; i < ownParameters.size(); ++i)
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (ownParameters[i]))
+    // An identifier of ours finds the hosted parameter of its name; names are matched as shown.
+    for (auto* own : ownParameters)
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (own))
             if (withId->getParameterID().equalsIgnoreCase (name))
-                return plugin.getParameters()[i];
+                return hostedparameters::find (plugin, *own);
 
     for (auto* parameter : plugin.getParameters())
         if (parameter->getName (256).equalsIgnoreCase (name))
@@ -174,8 +175,13 @@ bool applyAssignments (juce::AudioPluginInstance& plugin, const std::vector<Para
     for (const auto& assignment : assignments)
     {
         auto* target = findParameter (plugin, own, assignment.name);
-        const auto index = target != nullptr ? plugin.getParameters().indexOf (target) : -1;
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own[index]);
+        juce::RangedAudioParameter* ranged = nullptr;
+        for (auto* each : own)
+            if (target != nullptr && each->getName (256) == target->getName (256))
+            {
+                ranged = dynamic_cast<juce::RangedAudioParameter*> (each);
+                break;
+            }
 
         if (target == nullptr || ranged == nullptr)
         {
@@ -187,7 +193,7 @@ bool applyAssignments (juce::AudioPluginInstance& plugin, const std::vector<Para
         if (! value.has_value())
             return false;
 
-        target->setValueNotifyingHost (*value);
+        target->setValueNotifyingHost (hostedparameters::normalised (plugin, *ranged, ranged->convertFrom0to1 (*value)));
     }
     return true;
 }
@@ -214,9 +220,8 @@ std::unique_ptr<juce::AudioPluginInstance> openPlugin (const RenderArguments& ar
     // settings the same way in every format (an LV2 plug-in reads its ports only while it runs).
     if (plugin != nullptr)
     {
-        const auto stereo = juce::AudioChannelSet::stereo();
-        if (! (monoInput && plugin->setBusesLayout ({ { juce::AudioChannelSet::mono() }, { stereo } })))
-            plugin->setBusesLayout ({ { stereo }, { stereo } });
+        if (! (monoInput && setTrackLayout (*plugin, true)))
+            setTrackLayout (*plugin, false);
         plugin->prepareToPlay (sampleRate, args.blockSize);
     }
 

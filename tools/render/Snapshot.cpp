@@ -4,6 +4,7 @@
 #include "tools/render/Commands.h"
 #include "tools/render/EditLog.h"
 #include "tools/render/XScreen.h"
+#include "tools/host/PluginLoader.h"
 #include "editor/ZoomPreference.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,7 +69,7 @@ void runMessageLoop (double seconds)
 // A 440 Hz sine through the chain, so the meters have a level to show.
 void playTone (juce::AudioPluginInstance& plugin, double levelDb, int blockSize)
 {
-    plugin.setBusesLayout ({ { juce::AudioChannelSet::stereo() }, { juce::AudioChannelSet::stereo() } });
+    setTrackLayout (plugin, false);
     plugin.prepareToPlay (sampleRate, blockSize);
 
     const auto amplitude = static_cast<float> (juce::Decibels::decibelsToGain (levelDb, -100.0));

@@ -23,8 +23,7 @@ std::optional<juce::AudioBuffer<float>> PluginProbe::run (const std::vector<Para
     if (plugin == nullptr)
         return std::nullopt;
 
-    const auto stereo = juce::AudioChannelSet::stereo();
-    plugin->setBusesLayout ({ { stereo }, { stereo } });
+    setTrackLayout (*plugin, false);
     plugin->prepareToPlay (sampleRate, blockSize);
     if (! applyAssignments (*plugin, settings, error))
         return std::nullopt;
