@@ -165,11 +165,11 @@ void processOneBlock (benchmark::State& state)
 
 void chainAtDefaults (benchmark::State& state) { processOneBlock<false, false> (state); }
 
-// The chain alone, with no processor around it: typical settings handed as plain settings.
-void chainAloneAtTypicalSettings (benchmark::State& state)
+// The chain alone, with no processor around it: typical settings handed as plain settings, and
+// with the low cut (80 Hz, 12 dB) and the key filter (120 Hz) on as well.
+void runChainAlone (benchmark::State& state, const ChainSettings& settings)
 {
     const auto blockSize = static_cast<int> (state.range (0));
-    const auto settings = TypicalSettings().chainSettings();
     Chain chain;
     chain.prepare (sampleRate, blockSize, 2, settings);
 
@@ -181,6 +181,16 @@ void chainAloneAtTypicalSettings (benchmark::State& state)
     }
 
     timeBlocks (state, blockSize, [&] (juce::AudioBuffer<float>& block) { chain.process (block, settings, false); });
+}
+
+void chainAloneAtTypicalSettings (benchmark::State& state) { runChainAlone (state, TypicalSettings().chainSettings()); }
+
+void chainAloneWithLowCutAndKeyFilter (benchmark::State& state)
+{
+    auto settings = TypicalSettings().chainSettings();
+    settings.tone.lowCut.enabled = true;
+    settings.dynamics.keyFilter = 2;
+    runChainAlone (state, settings);
 }
 
 void chainAtTypicalSettings (benchmark::State& state) { processOneBlock<true, false> (state); }
@@ -508,6 +518,7 @@ void printIdleCost (int rounds)
 BENCHMARK (chainAtDefaults)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (chainAtTypicalSettings)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (chainAloneAtTypicalSettings)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK (chainAloneWithLowCutAndKeyFilter)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (jucefloor)->Arg (32)->Arg (64)->Arg (512)->MeasureProcessCPUTime()->UseRealTime();
 
 // `--no-tables` runs only the benchmarks, for profiling one of them.

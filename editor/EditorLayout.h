@@ -95,3 +95,7 @@ inline constexpr int minimumFaceHeight = 474;
 // release's, which had none.
 inline constexpr int lowerRowHeight = 66;
 inline constexpr int lowerRowGap = 8;
+
+// The size the window opens at, at 100 %: the first release's 1180 x 560 and the lower row.
+inline constexpr int defaultFaceWidth = 1180;
+inline constexpr int defaultFaceHeight = 560 + lowerRowGap + lowerRowHeight;

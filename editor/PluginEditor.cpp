@@ -11,8 +11,6 @@ namespace
 {
 const AccentColours editorAccents { juce::Colour (0xffa6f0ff), juce::Colour (0xff3d7bff), juce::Colour (0xff7fa8ff) };
 
-constexpr int defaultWidth = 1180;
-constexpr int defaultHeight = 560 + lowerRowGap + lowerRowHeight; // the first release's, and the lower row
 constexpr int refreshIntervalMs = 33;
 
 juce::Image decodeImage (const void* data, int size)
@@ -70,7 +68,7 @@ VelbrinLumbraEditor::VelbrinLumbraEditor (VelbrinLumbraProcessor& processor)
 
     // A project's own zoom first, else the one the user chose last.
     projectZoomSeen = processorRef.windowZoom.load();
-    face.setSize (defaultWidth, defaultHeight);
+    face.setSize (defaultFaceWidth, defaultFaceHeight);
     applyZoom (projectZoomSeen != 0 ? projectZoomSeen : zoompreference::load());
     setResizable (true, true);
     startTimer (refreshIntervalMs);

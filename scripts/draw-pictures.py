@@ -235,10 +235,12 @@ def draw_echo_repeats(curves, path):
 # The window's parts as a musician names them, and the layout's parts each takes in.
 WINDOW_PARTS = [
     ("Input trim and its meter", ["inputTrim", "inputTrimCaption", "inputMeter"]),
+    ("Low cut: on/off, corner, slope", ["lowCutEnabled", "lowCutFreq", "lowCutFreqCaption", "lowCutSlope"]),
     ("Low shelf: on/off, character, gain", ["lowEnabled", "lowMode", "lowGain", "lowGainCaption"]),
     ("High shelf: on/off, character, gain", ["highEnabled", "highMode", "highGain", "highGainCaption"]),
     ("Dynamics: on/off, oversampling, character, amount; gain reduction bar",
      ["compEnabled", "compOversample", "compMode", "compAmount", "compAmountCaption", "gainReductionMeter"]),
+    ("Compressor key: track or side-chain, key lamp, key filter", ["keySource", "keyLamp", "keyFilter"]),
     ("Space A: on/off, pre-delay and its SYNC, type, mix",
      ["spaceAEnabled", "spaceAPreDelay", "spaceAPreDelayCaption", "spaceAPreDelaySync", "spaceAType", "spaceAMix",
       "spaceAMixCaption"]),
@@ -267,7 +269,7 @@ def draw_window_parts(snapshot_path, layout_path, path):
     snapshot = Image.open(snapshot_path).convert("RGB")
     width, height = snapshot.size
     layout = read_layout(layout_path)
-    legend_height = 200
+    legend_height = 224
     figure = plt.figure(figsize=(width / DPI, (height + legend_height) / DPI))
     image_axes = figure.add_axes([0, legend_height / (height + legend_height), 1, height / (height + legend_height)])
     image_axes.imshow(snapshot, interpolation="none")

@@ -13,6 +13,15 @@ float keyFilterHz (int index) noexcept
     }
 }
 
+namespace
+{
+// A new key crosses over more slowly than a control glides: the detector rises from a silent key to
+// a loud one along this half-second S-curve, where a 20 ms crossover let the compressor's attack
+// snap its gain down on a held note (hard knee: the threshold is crossed a few milliseconds in,
+// with a kink heard as a click).
+constexpr double keyChangeSeconds = 0.5;
+} // namespace
+
 void CompressorKey::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
@@ -20,7 +29,8 @@ void CompressorKey::prepare (const juce::dsp::ProcessSpec& spec)
     memories.assign (static_cast<size_t> (numChannels), {});
     keyBuffer.setSize (numChannels, static_cast<int> (spec.maximumBlockSize));
     keyChannels.assign (static_cast<size_t> (numChannels), nullptr);
-    prepareGlide (externalAmount, sampleRate, externalAmount.getTargetValue());
+    externalAmount.reset (sampleRate, keyChangeSeconds);
+    externalAmount.setCurrentAndTargetValue (externalAmount.getTargetValue());
     prepareGlide (filterAmount, sampleRate, filterAmount.getTargetValue());
     prepareGlide (cornerOctaves, sampleRate, cornerOctaves.getTargetValue());
     designedAtRest = false;

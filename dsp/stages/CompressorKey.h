@@ -22,8 +22,9 @@ float keyFilterHz (int index) noexcept;
 
 // What the compressor's detector listens to: the audio itself or the external key, through the
 // key filter (a 12 dB per octave Butterworth high-pass, so low notes stop pumping the gain) or not.
-// The audio the compressor acts on is never filtered. A new source crosses over from the old one,
-// switching the filter crosses over from the unfiltered key, and a new corner glides in octaves.
+// The audio the compressor acts on is never filtered. A new source crosses over from the old one
+// in half a second, switching the filter crosses over from the unfiltered key (20 ms), and a new
+// corner glides in octaves.
 class CompressorKey
 {
 public:

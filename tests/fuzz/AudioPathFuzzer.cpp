@@ -1,7 +1,8 @@
 // libFuzzer target: the fuzzer's bytes as a sequence of host calls on the processor. It prepares at
 // any supported rate and block size, runs blocks of 0 to four times that size (the strip's and the
 // host's bypass), sets any parameter to any value at any moment, saves and restores the state,
-// releases and prepares again, and feeds silence, full-scale noise, a sine or a step. Every output
+// releases and prepares again (with the side-chain bus active or not, as a host switches it), and
+// feeds silence, full-scale noise, a sine or a step, to the track and the key alike. Every output
 // sample must be finite and, for input within full scale, far below what could only be a blow-up.
 
 #include "plugin/PluginProcessor.h"
@@ -57,6 +58,15 @@ void fill (juce::AudioBuffer<float>& audio, int kind, juce::Random& random, doub
     }
     phase += 0.05 * audio.getNumSamples();
 }
+
+// The track's stereo pair, and the side-chain's active or not.
+void setSideChain (VelbrinLumbraProcessor& processor, bool active)
+{
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (1) = active ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled();
+    if (! processor.setBusesLayout (layout))
+        fail ("the side-chain layout refused", -1);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -76,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.prepareToPlay (rates[bytes.next() % 6], prepared);
     const auto& parameters = processor.getParameters();
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> audio (2, 4 * 2048);
+    juce::AudioBuffer<float> audio (4, 4 * 2048);
 
     for (int step = 0; step < 64 && ! bytes.empty(); ++step)
     {
@@ -87,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             {
                 const auto length = bytes.next16() % (4 * prepared + 1);
                 const auto hostBypass = bytes.next() % 8 == 0;
-                juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, length);
+                const auto channels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+                juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), channels, length);
                 fill (block, bytes.next() % 4, random, phase);
                 if (hostBypass)
                     processor.processBlockBypassed (block, midi);
@@ -115,10 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 break;
             }
             case 5:
+            {
                 processor.releaseResources();
                 prepared = 1 + bytes.next16() % 2048;
-                processor.prepareToPlay (rates[bytes.next() % 6], prepared);
+                const auto rate = rates[bytes.next() % 6];
+                setSideChain (processor, bytes.next() % 2 == 1);
+                processor.prepareToPlay (rate, prepared);
                 break;
+            }
             default:
                 processor.setManualBpm (static_cast<float> (bytes.next16() % 400));
                 break;

@@ -106,8 +106,8 @@ TEST (ExternalKey, TheKeyMovesTheGainAndTheTrackDoesNot)
     for (const auto& c : cases)
     {
         ProcessorHarness harness (rate, 480, false, true);
+        harness.set (ParamIDs::keySource, 1.0f); // from the first block, with the other settings
         compressorOnly (harness);
-        harness.set (ParamIDs::keySource, 1.0f);
 
         juce::AudioBuffer<float> audio (4, static_cast<int> (rate / 2));
         for (int i = 0; i < audio.getNumSamples(); ++i)
@@ -134,8 +134,8 @@ TEST (ExternalKey, TheKeyMovesTheGainAndTheTrackDoesNot)
 TEST (ExternalKey, WithTheBusInactiveTheCompressorHearsSilence)
 {
     ProcessorHarness harness (rate, 480);
-    compressorOnly (harness);
     harness.set (ParamIDs::keySource, 1.0f);
+    compressorOnly (harness);
 
     auto audio = signals::sine (1000.0, rate, static_cast<int> (rate / 2), 0.5f);
     EXPECT_EQ (settledReductionDb (harness, audio), 0.0f);

@@ -255,10 +255,17 @@ const std::vector<ClickCase>& clickCases()
         { "Key Filter Off to 200 Hz (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keyFilter", 0.0f, 3.0f, false },
         { "Key Filter 60 to 200 Hz (Dynamics 100 %)", { set ("compAmount", 100.0f), set ("keyFilter", 1.0f) }, "keyFilter",
           1.0f, 3.0f, false },
+        // A key that falls silent lets the compressor release, as a note that stops; one that
+        // starts is a note arriving, which the compressor attacks. The references are those notes:
+        // the sine stopping or starting (40 dB down and up) into the compressor at 100 %.
+        { "Input trim 0 to -40 dB at once (reference: a note stopping, Dynamics 100 %)", { set ("compAmount", 100.0f) },
+          "inputTrim", 0.0f, -40.0f, false, {}, true },
+        { "Input trim -40 to 0 dB at once (reference: a note arriving, Dynamics 100 %)", { set ("compAmount", 100.0f) },
+          "inputTrim", -40.0f, 0.0f, false, {}, true },
         { "Key Internal to External, none routed (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keySource", 0.0f,
-          1.0f, false },
+          1.0f, false, "Input trim 0 to -40 dB at once (reference: a note stopping, Dynamics 100 %)" },
         { "Key External, none routed, to Internal (Dynamics 100 %)", { set ("compAmount", 100.0f) }, "keySource", 1.0f,
-          0.0f, false, "Input trim 0 to +11 dB at once (reference: over the knee)" },
+          0.0f, false, "Input trim -40 to 0 dB at once (reference: a note arriving, Dynamics 100 %)" },
         { "State restored while playing (Output 0 to -12 dB, Space A 100 %)", { set ("spaceAMix", 100.0f) }, "outputTrim",
           0.0f, -12.0f, false, {}, false, true },
         // 250 ms selects the eighth triplet: 166.7 ms at the manual 120 BPM.

@@ -20,7 +20,7 @@ void printPart (const juce::String& part, const juce::String& name, juce::Rectan
 
 int runLayout (const RenderArguments& args)
 {
-    const juce::Rectangle<int> bounds { args.width.value_or (1180), args.height.value_or (560) };
+    const juce::Rectangle<int> bounds { args.width.value_or (defaultFaceWidth), args.height.value_or (defaultFaceHeight) };
     const auto layout = computeEditorLayout (bounds);
 
     std::cout << "part,name,x,y,width,height\n";
@@ -33,6 +33,7 @@ int runLayout (const RenderArguments& args)
     printPart ("inputMeter", "Input meter", layout.input.meter);
     printPart ("outputMeter", "Output meter", layout.output.meter);
     printPart ("gainReductionMeter", "Gain reduction", layout.gainReductionMeter);
+    printPart ("keyLamp", "Key lamp", layout.keyLamp);
     printPart ("vuArc", "VU meter", layout.vuArc);
     printPart ("presetBar", "Preset bar", layout.presetBar);
     printPart ("headerActions", "A/B and undo", layout.headerActions);
