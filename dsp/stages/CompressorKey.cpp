@@ -149,6 +149,24 @@ void CompressorKey::filter (int numChannels, int numSamples) noexcept
         designedAtRest = true;
     }
 
+    // At rest, both channels in one loop: their filters overlap instead of waiting on one another.
+    if (! moving && ! switching && numChannels == 2)
+    {
+        auto left = memories[0], right = memories[1];
+        auto* l = keyBuffer.getWritePointer (0);
+        auto* r = keyBuffer.getWritePointer (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            l[i] = left.process (atRest, l[i]);
+            r[i] = right.process (atRest, r[i]);
+        }
+        left.snapToZero();
+        right.snapToZero();
+        memories[0] = left;
+        memories[1] = right;
+        return;
+    }
+
     HighPassDesign designs[run];
     float octaves[run], amounts[run];
 

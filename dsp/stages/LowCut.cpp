@@ -27,6 +27,7 @@ void LowCut::prepare (const juce::dsp::ProcessSpec& spec)
     prepareGlide (steepness, sampleRate, steepness.getTargetValue());
     prepareGlide (onAmount, sampleRate, onAmount.getTargetValue());
     designedAtRest = false;
+    secondRunning = false;
     memory.prepare (juce::roundToInt (settleSeconds * sampleRate));
 }
 
@@ -77,8 +78,15 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
         designedAtRest = true;
     }
 
-    // The second section runs at 12 dB too, unheard, so a change of slope finds it warm.
+    // At 12 dB the second section rests; a change of slope starts it from zeros (see below).
     const auto steep = steepness.getTargetValue() > 0.5f;
+    secondRunning = steep;
+
+    if (numChannels == 2)
+    {
+        filterPairAtRest (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, steep);
+        return;
+    }
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
@@ -89,8 +97,7 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
         for (int i = 0; i < numSamples; ++i)
         {
             const auto once = first.process (firstAtRest, x[i]);
-            const auto twice = second.process (secondAtRest, once);
-            x[i] = steep ? twice : once;
+            x[i] = steep ? second.process (secondAtRest, once) : once;
         }
 
         first.snapToZero();
@@ -100,11 +107,50 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
     }
 }
 
+// Both channels in one loop: their filters overlap instead of waiting on one another.
+void LowCut::filterPairAtRest (float* left, float* right, int numSamples, bool steep) noexcept
+{
+    auto firstL = firstSections[0], firstR = firstSections[1];
+    auto secondL = secondSections[0], secondR = secondSections[1];
+
+    if (steep)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = secondL.process (secondAtRest, firstL.process (firstAtRest, left[i]));
+            right[i] = secondR.process (secondAtRest, firstR.process (firstAtRest, right[i]));
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = firstL.process (firstAtRest, left[i]);
+            right[i] = firstR.process (firstAtRest, right[i]);
+        }
+    }
+
+    for (auto* section : { &firstL, &firstR, &secondL, &secondR })
+        section->snapToZero();
+    firstSections[0] = firstL;
+    firstSections[1] = firstR;
+    secondSections[0] = secondL;
+    secondSections[1] = secondR;
+}
+
 // While the corner or the slope moves, a new design every sample, a run at a time.
 void LowCut::filterWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
     HighPassDesign firstDesigns[run], secondDesigns[run];
     float octaves[run], steepnesses[run];
+
+    // The second section rested at 12 dB: it starts from zeros, heard only as the slope's glide
+    // brings it in from nothing.
+    if (! secondRunning)
+    {
+        std::fill (secondSections.begin(), secondSections.end(), HighPassMemory {});
+        secondRunning = true;
+    }
 
     for (int start = 0; start < numSamples; start += run)
     {

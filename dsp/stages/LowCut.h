@@ -18,9 +18,9 @@ struct LowCutSettings
 
 // The low cut: a Butterworth high-pass of 12 dB per octave (one section) or 24 (two). The corner
 // glides in octaves; the slope glides too, the first section's damping moving between the two
-// Butterworth designs while the second section's output is mixed in or out. The second section
-// runs whenever the cut does, so a new slope never starts from a cold filter. Switching it on or
-// off crosses over from the uncut signal and back; once off it stops and keeps its memory.
+// Butterworth designs while the second section's output is mixed in or out (at 12 dB it rests,
+// and a new slope starts it from zeros, brought in from nothing along the glide). Switching it on
+// or off crosses over from the uncut signal and back; once off it stops and keeps its memory.
 class LowCut
 {
 public:
@@ -41,11 +41,13 @@ private:
 
     void filter (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void filterWhileMoving (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void filterPairAtRest (float* left, float* right, int numSamples, bool steep) noexcept;
 
     double sampleRate = 44100.0;
     Glide cornerOctaves, steepness, onAmount;
     std::vector<HighPassMemory> firstSections, secondSections; // one of each per channel
     HighPassDesign firstAtRest, secondAtRest;
     bool designedAtRest = false;
+    bool secondRunning = false; // the second section's memory follows the signal
     QuietSpan memory;
 };
