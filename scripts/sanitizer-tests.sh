@@ -21,7 +21,12 @@ ASAN_OPTIONS=detect_leaks=0 timed_build cmake --build build-asan -j"$jobs" --tar
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+# use_tls=0: LeakSanitizer's walk of a loaded module's dynamic TLS reads a block glibc no longer
+# describes and crashes at exit ("Tracer caught signal 11", "DTLS 7 at 0x5d6-0x1000016d8"): the
+# built bundle loaded once by lumbra-render does it since the module grew. Without that walk,
+# memory held only from TLS counts as leaked, which is stricter, not looser (glibc's own dlopen
+# records are such, and suppressed in lsan.supp).
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0:use_tls=0"
 timed_tests ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1500 -E ClickFreeThroughHost
 
 # The click table loads the module some 130 times in one process, switching Oversample and the
