@@ -146,24 +146,15 @@ void CompressorKey::filter (int numChannels, int numSamples) noexcept
     {
         atRest = HighPassDesign::of (highPassWarp (std::exp2 (cornerOctaves.getTargetValue()), sampleRate),
                                      butterworthDamping);
+        atRestBlocks = HighPassBlockDesign::of (atRest);
         designedAtRest = true;
     }
 
-    // At rest, both channels in one loop: their filters overlap instead of waiting on one another.
+    // At rest, both channels in step, four samples at a time.
     if (! moving && ! switching && numChannels == 2)
     {
-        auto left = memories[0], right = memories[1];
-        auto* l = keyBuffer.getWritePointer (0);
-        auto* r = keyBuffer.getWritePointer (1);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            l[i] = left.process (atRest, l[i]);
-            r[i] = right.process (atRest, r[i]);
-        }
-        left.snapToZero();
-        right.snapToZero();
-        memories[0] = left;
-        memories[1] = right;
+        highPassPairAtRest (atRest, atRestBlocks, memories[0], memories[1], keyBuffer.getWritePointer (0),
+                            keyBuffer.getWritePointer (1), numSamples);
         return;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/kernels/Glide.h"
-#include "dsp/kernels/HighPassSection.h"
+#include "dsp/kernels/HighPassBlocks.h"
 
 #include <vector>
 
@@ -54,6 +54,7 @@ private:
     Glide externalAmount, filterAmount, cornerOctaves;
     std::vector<HighPassMemory> memories; // one per channel
     HighPassDesign atRest;
+    HighPassBlockDesign atRestBlocks;
     bool designedAtRest = false;
     juce::AudioBuffer<float> keyBuffer; // the key as mixed or filtered here
     std::vector<const float*> keyChannels; // what the detector reads, channel by channel

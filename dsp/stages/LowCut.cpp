@@ -75,6 +75,8 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
         const auto warp = highPassWarp (std::exp2 (cornerOctaves.getTargetValue()), sampleRate);
         firstAtRest = HighPassDesign::of (warp, firstDamping (steepness.getTargetValue()));
         secondAtRest = HighPassDesign::of (warp, butterworthPairDamping[1]);
+        firstBlocks = HighPassBlockDesign::of (firstAtRest);
+        secondBlocks = HighPassBlockDesign::of (secondAtRest);
         designedAtRest = true;
     }
 
@@ -107,35 +109,14 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
     }
 }
 
-// Both channels in one loop: their filters overlap instead of waiting on one another.
+// Both channels in step, four samples at a time; at 24 dB the second section runs over the block
+// after the first.
 void LowCut::filterPairAtRest (float* left, float* right, int numSamples, bool steep) noexcept
 {
-    auto firstL = firstSections[0], firstR = firstSections[1];
-    auto secondL = secondSections[0], secondR = secondSections[1];
+    highPassPairAtRest (firstAtRest, firstBlocks, firstSections[0], firstSections[1], left, right, numSamples);
 
     if (steep)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = secondL.process (secondAtRest, firstL.process (firstAtRest, left[i]));
-            right[i] = secondR.process (secondAtRest, firstR.process (firstAtRest, right[i]));
-        }
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = firstL.process (firstAtRest, left[i]);
-            right[i] = firstR.process (firstAtRest, right[i]);
-        }
-    }
-
-    for (auto* section : { &firstL, &firstR, &secondL, &secondR })
-        section->snapToZero();
-    firstSections[0] = firstL;
-    firstSections[1] = firstR;
-    secondSections[0] = secondL;
-    secondSections[1] = secondR;
+        highPassPairAtRest (secondAtRest, secondBlocks, secondSections[0], secondSections[1], left, right, numSamples);
 }
 
 // While the corner or the slope moves, a new design every sample, a run at a time.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/kernels/Glide.h"
-#include "dsp/kernels/HighPassSection.h"
+#include "dsp/kernels/HighPassBlocks.h"
 #include "dsp/kernels/QuietSpan.h"
 
 #include <vector>
@@ -47,6 +47,7 @@ private:
     Glide cornerOctaves, steepness, onAmount;
     std::vector<HighPassMemory> firstSections, secondSections; // one of each per channel
     HighPassDesign firstAtRest, secondAtRest;
+    HighPassBlockDesign firstBlocks, secondBlocks;
     bool designedAtRest = false;
     bool secondRunning = false; // the second section's memory follows the signal
     QuietSpan memory;

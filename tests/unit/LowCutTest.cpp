@@ -13,23 +13,29 @@ double butterworthDb (double frequency, double corner, int order)
 }
 
 // Two seconds of the cut's answer to a unit impulse: the slowest design (20 Hz, 24 dB) has died
-// away by hundreds of decibels by then, so its spectrum is the filter's response.
-juce::AudioBuffer<float> impulseResponse (double rate, float cornerHz, bool steep)
+// away by hundreds of decibels by then, so its spectrum is the filter's response. A mono track, or
+// both channels of a pair with the right one's impulse a sample later and half as high (so a
+// channel mix-up shows), in blocks of an odd length, so that the pair's four-at-a-time runs and
+// their per-sample ends take turns.
+float impulseHeight (int channel) { return channel == 0 ? 1.0f : 0.5f; }
+
+juce::AudioBuffer<float> impulseResponse (double rate, float cornerHz, bool steep, int numChannels)
 {
-    constexpr int block = 512;
+    constexpr int block = 509;
     LowCut cut;
-    cut.prepare ({ rate, static_cast<juce::uint32> (block), 1 });
+    cut.prepare ({ rate, static_cast<juce::uint32> (block), static_cast<juce::uint32> (numChannels) });
     cut.setTargets ({ true, cornerHz, steep }, true);
 
-    juce::AudioBuffer<float> response (1, static_cast<int> (2.0 * rate)), scratch (1, block);
+    juce::AudioBuffer<float> response (numChannels, static_cast<int> (2.0 * rate)), scratch (numChannels, block);
     response.clear();
-    response.setSample (0, 0, 1.0f);
+    for (int channel = 0; channel < numChannels; ++channel)
+        response.setSample (channel, channel, impulseHeight (channel));
 
     for (int start = 0; start < response.getNumSamples(); start += block)
     {
         const auto n = juce::jmin (block, response.getNumSamples() - start);
-        juce::AudioBuffer<float> part (response.getArrayOfWritePointers(), 1, start, n);
-        cut.process (part, scratch, 1, n);
+        juce::AudioBuffer<float> part (response.getArrayOfWritePointers(), numChannels, start, n);
+        cut.process (part, scratch, numChannels, n);
     }
 
     return response;
@@ -43,21 +49,30 @@ TEST (LowCut, FollowsTheAnalogButterworthAboveTheCornerAndItsSlopeBelow)
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         for (const auto corner : { 20.0f, 120.0f, 500.0f })
             for (const auto steep : { false, true })
-            {
-                const auto order = steep ? 4 : 2;
-                const auto response = impulseResponse (rate, corner, steep);
-                const auto where = juce::String (corner) + " Hz, " + juce::String (order * 6) + " dB/oct at " + juce::String (rate);
-
-                for (const auto ratio : { 1.0, 1.5, 2.0, 4.0, 10.0 })
+                for (const auto numChannels : { 1, 2 })
                 {
-                    const auto frequency = corner * ratio;
-                    EXPECT_NEAR (responseDb (response, 0, frequency, rate), butterworthDb (frequency, corner, order), 0.1)
-                        << where << ", at " << frequency << " Hz";
-                }
+                    const auto order = steep ? 4 : 2;
+                    const auto response = impulseResponse (rate, corner, steep, numChannels);
+                    const auto where = juce::String (corner) + " Hz, " + juce::String (order * 6) + " dB/oct at "
+                                     + juce::String (rate) + ", " + juce::String (numChannels) + " channel(s)";
 
-                const auto octaveDrop = responseDb (response, 0, corner / 4.0, rate) - responseDb (response, 0, corner / 8.0, rate);
-                EXPECT_NEAR (octaveDrop, 6.0 * order, 0.5) << where;
-            }
+                    for (int channel = 0; channel < numChannels; ++channel)
+                    {
+                        const auto heightDb = juce::Decibels::gainToDecibels (static_cast<double> (impulseHeight (channel)));
+
+                        for (const auto ratio : { 1.0, 1.5, 2.0, 4.0, 10.0 })
+                        {
+                            const auto frequency = corner * ratio;
+                            EXPECT_NEAR (responseDb (response, channel, frequency, rate) - heightDb,
+                                         butterworthDb (frequency, corner, order), 0.1)
+                                << where << ", channel " << channel << ", at " << frequency << " Hz";
+                        }
+
+                        const auto octaveDrop = responseDb (response, channel, corner / 4.0, rate)
+                                              - responseDb (response, channel, corner / 8.0, rate);
+                        EXPECT_NEAR (octaveDrop, 6.0 * order, 0.5) << where << ", channel " << channel;
+                    }
+                }
 }
 
 // Off, the cut leaves the block untouched, whatever it was set to.

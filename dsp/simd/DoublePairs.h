@@ -1,0 +1,73 @@
+#pragma once
+
+#include <xsimd/xsimd.hpp>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+// Two doubles side by side: one frame of a stereo pair, left in the first lane and right in the
+// second, for a recursive filter whose two channels run in step. SSE2 and NEON both hold two.
+namespace simd
+{
+#if defined(__x86_64__) || defined(_M_X64)
+using DoublePair = xsimd::batch<double, xsimd::sse2>;
+#elif defined(__aarch64__)
+using DoublePair = xsimd::batch<double, xsimd::neon64>;
+#else
+#error "The kernels need SSE2 (x86-64) or NEON (ARM64)"
+#endif
+
+inline DoublePair pairOf (double left, double right) noexcept
+{
+    alignas (16) const double lanes[2] = { left, right };
+    return DoublePair::load_aligned (lanes);
+}
+
+inline double leftOf (const DoublePair& pair) noexcept
+{
+    return pair.get (0);
+}
+inline double rightOf (const DoublePair& pair) noexcept
+{
+    return pair.get (1);
+}
+
+// Four frames of two channels: frames[k] holds (left[k], right[k]), widened to double.
+inline void loadFourFrames (const float* left, const float* right, DoublePair (&frames)[4]) noexcept
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    const auto l = _mm_loadu_ps (left), r = _mm_loadu_ps (right);
+    const auto low = _mm_unpacklo_ps (l, r), high = _mm_unpackhi_ps (l, r); // l0 r0 l1 r1, l2 r2 l3 r3
+    frames[0] = _mm_cvtps_pd (low);
+    frames[1] = _mm_cvtps_pd (_mm_movehl_ps (low, low));
+    frames[2] = _mm_cvtps_pd (high);
+    frames[3] = _mm_cvtps_pd (_mm_movehl_ps (high, high));
+#else
+    const auto zipped = vzipq_f32 (vld1q_f32 (left), vld1q_f32 (right));
+    frames[0] = vcvt_f64_f32 (vget_low_f32 (zipped.val[0]));
+    frames[1] = vcvt_high_f64_f32 (zipped.val[0]);
+    frames[2] = vcvt_f64_f32 (vget_low_f32 (zipped.val[1]));
+    frames[3] = vcvt_high_f64_f32 (zipped.val[1]);
+#endif
+}
+
+// And back: each lane rounded to the nearest float, as a cast rounds it.
+inline void storeFourFrames (const DoublePair (&frames)[4], float* left, float* right) noexcept
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    const auto first = _mm_movelh_ps (_mm_cvtpd_ps (frames[0]), _mm_cvtpd_ps (frames[1])); // l0 r0 l1 r1
+    const auto second = _mm_movelh_ps (_mm_cvtpd_ps (frames[2]), _mm_cvtpd_ps (frames[3]));
+    _mm_storeu_ps (left, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+    _mm_storeu_ps (right, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+#else
+    const auto first = vcvt_high_f32_f64 (vcvt_f32_f64 (frames[0]), frames[1]);
+    const auto second = vcvt_high_f32_f64 (vcvt_f32_f64 (frames[2]), frames[3]);
+    const auto unzipped = vuzpq_f32 (first, second);
+    vst1q_f32 (left, unzipped.val[0]);
+    vst1q_f32 (right, unzipped.val[1]);
+#endif
+}
+} // namespace simd
