@@ -20,6 +20,7 @@ struct Fixture
 {
     juce::File file, expectation;
     juce::String format; // "vst3", "lv2" or "vstpreset"
+    juce::String release; // the folder's name
 };
 
 std::vector<Fixture> everyFixture()
@@ -33,16 +34,18 @@ std::vector<Fixture> everyFixture()
                                                               : name.upToLastOccurrenceOf (".state", false, false)
                                                                     .fromLastOccurrenceOf (".", false, false);
             const auto stem = name.endsWith (".state") ? name.upToLastOccurrenceOf (".state", false, false) : name;
-            fixtures.push_back ({ file, release.getChildFile ("expected").getChildFile (stem + ".txt"), format });
+            fixtures.push_back ({ file, release.getChildFile ("expected").getChildFile (stem + ".txt"), format, release.getFileName() });
         }
     return fixtures;
 }
+
+juce::File bundleOf (const Fixture& fixture) { return fixture.format == "lv2" ? builtLv2Bundle() : builtVst3Bundle(); }
 
 std::unique_ptr<juce::AudioPluginInstance> load (const Fixture& fixture)
 {
     juce::MemoryBlock data;
     EXPECT_TRUE (fixture.file.loadFileAsData (data));
-    auto instance = loadPrepared (fixture.format == "lv2" ? builtLv2Bundle() : builtVst3Bundle(), sampleRate, blockSize);
+    auto instance = loadPrepared (bundleOf (fixture), sampleRate, blockSize);
     if (instance == nullptr)
         return nullptr;
     if (fixture.format == "vstpreset")
@@ -68,14 +71,20 @@ TEST (SavedProjects, EveryReleasesStatesAndPresetsLoadWithTheirSettingsAndSound)
         juce::StringArray expectedTexts;
         std::vector<float> expectedLevels;
         readExpectation (fixture.expectation, expectedTexts, expectedLevels);
-        ASSERT_EQ (expectedTexts.size(), 28);
+        ASSERT_GE (expectedTexts.size(), firstReleaseParameters);
         ASSERT_EQ (expectedLevels.size(), 60u);
 
         auto instance = load (fixture);
         ASSERT_NE (instance, nullptr);
         const auto texts = parameterTexts (*instance);
-        for (int index = 0; index < 28; ++index)
-            EXPECT_EQ (texts[index], expectedTexts[index]) << instance->getParameters()[index]->getName (64);
+        ASSERT_LE (expectedTexts.size(), texts.size());
+        // The parameters added after the release was saved must open at their defaults.
+        auto fresh = loadPrepared (bundleOf (fixture), sampleRate, blockSize);
+        ASSERT_NE (fresh, nullptr);
+        const auto defaults = parameterTexts (*fresh);
+        for (int index = 0; index < texts.size(); ++index)
+            EXPECT_EQ (texts[index], index < expectedTexts.size() ? expectedTexts[index] : defaults[index])
+                << "parameter " << index << (index < expectedTexts.size() ? "" : ", added since");
 
         const auto levels = levelFigures (render (*instance));
         ASSERT_EQ (levels.size(), expectedLevels.size());
@@ -106,11 +115,13 @@ TEST (SavedProjects, EverythingStatesKeepTheirTempoAndEveryMovedSetting)
 
         // Every sound parameter is off its default, checked against our own parameter list.
         VelbrinLumbraProcessor reference;
-        for (const auto& [id, natural] : everything())
+        for (const auto& [id, natural] : everything (fixture.release))
         {
             auto& own = ownParameter (reference, id);
-            const auto loaded = instance->getParameters()[own.getParameterIndex()]->getValue();
-            EXPECT_NEAR (loaded, own.convertTo0to1 (natural), 1.0e-5f) << id;
+            // Found by name: the parameters added since 1.0.0 sit after the host's bypass, and LV2
+            // spreads a frequency evenly where our own parameter does not.
+            const auto loaded = hostedParameter (*instance, own).getValue();
+            EXPECT_NEAR (loaded, hostedNormalised (*instance, own, natural), 1.0e-5f) << id;
             if (id != ParamIDs::bypass && ! id.endsWith ("Enabled"))
             {
                 EXPECT_NE (own.convertTo0to1 (natural), own.getDefaultValue()) << id;
@@ -121,25 +132,26 @@ TEST (SavedProjects, EverythingStatesKeepTheirTempoAndEveryMovedSetting)
 
 TEST (SavedProjects, TheSameProjectSoundsTheSameThroughBothFormats)
 {
-    for (const auto* setting : { "defaults", "everything" })
-    {
-        SCOPED_TRACE (setting);
-        std::vector<juce::AudioBuffer<float>> renders;
-        for (const auto& fixture : everyFixture())
+    for (const auto& release : fixtureRoot().findChildFiles (juce::File::findDirectories, false))
+        for (const auto* setting : { "defaults", "everything" })
         {
-            if (fixture.file.getFileName().startsWith (setting) && fixture.format != "vstpreset"
-                && fixture.file.getParentDirectory().getFileName() == "1.0.0")
+            SCOPED_TRACE (release.getFileName() + " " + setting);
+            std::vector<juce::AudioBuffer<float>> renders;
+            for (const auto& fixture : everyFixture())
             {
-                if (auto instance = load (fixture))
-                    renders.push_back (render (*instance));
+                if (fixture.file.getFileName().startsWith (setting) && fixture.format != "vstpreset"
+                    && fixture.release == release.getFileName())
+                {
+                    if (auto instance = load (fixture))
+                        renders.push_back (render (*instance));
+                }
             }
-        }
-        ASSERT_EQ (renders.size(), 2u);
+            ASSERT_EQ (renders.size(), 2u);
 
-        auto worst = 0.0f;
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < renders[0].getNumSamples(); ++i)
-                worst = juce::jmax (worst, std::abs (renders[0].getSample (channel, i) - renders[1].getSample (channel, i)));
-        EXPECT_LT (juce::Decibels::gainToDecibels (worst, -200.0f), -120.0f);
-    }
+            auto worst = 0.0f;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < renders[0].getNumSamples(); ++i)
+                    worst = juce::jmax (worst, std::abs (renders[0].getSample (channel, i) - renders[1].getSample (channel, i)));
+            EXPECT_LT (juce::Decibels::gainToDecibels (worst, -200.0f), -120.0f);
+        }
 }

@@ -26,20 +26,61 @@ inline juce::File fixtureRoot() { return juce::File (lumbra::buildPaths::savedPr
 // Natural values (dB, %, ms, choice index, 0/1). Both pre-delays are tempo-synced, so the tempo is
 // heard. Every stage stays switched on, so that each of its
 // settings is heard; the bypass stays off, or nothing else would be.
-inline const std::vector<std::pair<juce::String, float>>& everything()
+// Each group belongs to the release that added its parameters: a release's "everything" holds its
+// own groups and the earlier ones, never a later one (an older project could not hold it).
+struct MovedGroup
 {
-    static const std::vector<std::pair<juce::String, float>> values {
-        { ParamIDs::inputTrim, 2.5f },      { ParamIDs::lowGain, 4.0f },          { ParamIDs::lowMode, 1.0f },
-        { ParamIDs::lowEnabled, 1.0f },     { ParamIDs::highGain, -3.0f },        { ParamIDs::highMode, 2.0f },
-        { ParamIDs::highEnabled, 1.0f },    { ParamIDs::compAmount, 55.0f },      { ParamIDs::compMode, 1.0f },
-        { ParamIDs::compOversample, 1.0f }, { ParamIDs::compEnabled, 1.0f },      { ParamIDs::spaceAMix, 35.0f },
-        { ParamIDs::spaceAType, 2.0f },     { ParamIDs::spaceAPreDelay, 250.0f }, { ParamIDs::spaceAPreDelaySync, 1.0f },
-        { ParamIDs::spaceAEnabled, 1.0f },  { ParamIDs::spaceBMix, 25.0f },       { ParamIDs::spaceBType, 1.0f },
-        { ParamIDs::spaceBPreDelay, 40.0f }, { ParamIDs::spaceBPreDelaySync, 1.0f }, { ParamIDs::spaceBEnabled, 1.0f },
-        { ParamIDs::echoMix, 30.0f },       { ParamIDs::echoDivision, 2.0f },     { ParamIDs::echoFeedback, 55.0f },
-        { ParamIDs::echoEnabled, 1.0f },    { ParamIDs::blend, 80.0f },           { ParamIDs::outputTrim, -4.0f },
-        { ParamIDs::bypass, 0.0f },
+    juce::String release;
+    std::vector<std::pair<juce::String, float>> values;
+};
+
+inline const std::vector<MovedGroup>& movedGroups()
+{
+    static const std::vector<MovedGroup> groups {
+        { "1.0.0",
+          {
+              { ParamIDs::inputTrim, 2.5f },      { ParamIDs::lowGain, 4.0f },          { ParamIDs::lowMode, 1.0f },
+              { ParamIDs::lowEnabled, 1.0f },     { ParamIDs::highGain, -3.0f },        { ParamIDs::highMode, 2.0f },
+              { ParamIDs::highEnabled, 1.0f },    { ParamIDs::compAmount, 55.0f },      { ParamIDs::compMode, 1.0f },
+              { ParamIDs::compOversample, 1.0f }, { ParamIDs::compEnabled, 1.0f },      { ParamIDs::spaceAMix, 35.0f },
+              { ParamIDs::spaceAType, 2.0f },     { ParamIDs::spaceAPreDelay, 250.0f }, { ParamIDs::spaceAPreDelaySync, 1.0f },
+              { ParamIDs::spaceAEnabled, 1.0f },  { ParamIDs::spaceBMix, 25.0f },       { ParamIDs::spaceBType, 1.0f },
+              { ParamIDs::spaceBPreDelay, 40.0f }, { ParamIDs::spaceBPreDelaySync, 1.0f }, { ParamIDs::spaceBEnabled, 1.0f },
+              { ParamIDs::echoMix, 30.0f },       { ParamIDs::echoDivision, 2.0f },     { ParamIDs::echoFeedback, 55.0f },
+              { ParamIDs::echoEnabled, 1.0f },    { ParamIDs::blend, 80.0f },           { ParamIDs::outputTrim, -4.0f },
+              { ParamIDs::bypass, 0.0f },
+          } },
+        // The corner sits above the signal's 220 Hz tone, so the corner and the slope are heard.
+        // With no side-chain connected the external key is silence, so the compressor rests in
+        // these renders; the texts still show that the key was restored.
+        { "1.1.0",
+          {
+              { ParamIDs::lowCutEnabled, 1.0f }, { ParamIDs::lowCutFreq, 300.0f }, { ParamIDs::lowCutSlope, 1.0f },
+              { ParamIDs::keySource, 1.0f },     { ParamIDs::keyFilter, 2.0f },
+          } },
     };
+    return groups;
+}
+
+// Whether release a ("1.1.0") came before release b, number by number.
+inline bool releaseBefore (const juce::String& a, const juce::String& b)
+{
+    juce::StringArray left, right;
+    left.addTokens (a, ".", {});
+    right.addTokens (b, ".", {});
+    for (int part = 0; part < juce::jmax (left.size(), right.size()); ++part)
+        if (left[part].getIntValue() != right[part].getIntValue())
+            return left[part].getIntValue() < right[part].getIntValue();
+    return false;
+}
+
+// The "everything" setting of a release's fixtures (the release is its folder's name).
+inline std::vector<std::pair<juce::String, float>> everything (const juce::String& release)
+{
+    std::vector<std::pair<juce::String, float>> values;
+    for (const auto& group : movedGroups())
+        if (! releaseBefore (release, group.release))
+            values.insert (values.end(), group.values.begin(), group.values.end());
     return values;
 }
 
@@ -52,10 +93,10 @@ inline juce::RangedAudioParameter& ownParameter (VelbrinLumbraProcessor& referen
     return *parameter;
 }
 
-inline void applyEverything (juce::AudioPluginInstance& instance)
+inline void applyEverything (juce::AudioPluginInstance& instance, const juce::String& release)
 {
     VelbrinLumbraProcessor reference;
-    for (const auto& [id, natural] : everything())
+    for (const auto& [id, natural] : everything (release))
         setNatural (instance, ownParameter (reference, id), natural);
 }
 
@@ -113,12 +154,15 @@ inline std::vector<float> levelFigures (const juce::AudioBuffer<float>& audio)
     return figures;
 }
 
-// The texts of our 28 parameters (the host's own bypass, last, is left out).
+// The texts of all our parameters, in our order, each found where the host lists it (the host's
+// own bypass is left out). An older release's expectation holds only the parameters it had, first.
 inline juce::StringArray parameterTexts (juce::AudioPluginInstance& instance)
 {
+    VelbrinLumbraProcessor reference;
     juce::StringArray texts;
-    for (int index = 0; index < 28; ++index)
-        texts.add (instance.getParameters()[index]->getCurrentValueAsText());
+    for (auto* own : reference.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own))
+            texts.add (hostedParameter (instance, *ranged).getCurrentValueAsText());
     return texts;
 }
 
