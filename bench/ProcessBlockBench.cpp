@@ -350,6 +350,46 @@ void printStageCosts (int rounds)
     std::printf ("%-72s %8.2f (%.0f x real time)\n", "typical settings, everything on", all, 1000.0 / all);
 }
 
+// The chain alone at typical settings against the same with the low cut (80 Hz, 12 dB) and the key
+// filter (120 Hz) on, in alternating rounds of one second of audio, each chain warmed up.
+void printFilterCost (int rounds)
+{
+    const auto typical = TypicalSettings().chainSettings();
+    auto filtered = typical;
+    filtered.tone.lowCut.enabled = true;
+    filtered.dynamics.keyFilter = 2;
+    const auto source = noiseSeconds (1.0);
+
+    std::printf ("\nLow cut and key filter on, against typical settings (the chain alone, 48 kHz stereo, median of %d alternating rounds)\n", rounds);
+    std::printf ("%6s %16s %16s %10s\n", "block", "typical ns/blk", "filters ns/blk", "extra");
+
+    for (const auto blockSize : blockSizes)
+    {
+        Chain chains[2];
+        const ChainSettings* settings[2] = { &typical, &filtered };
+        std::vector<double> times[2];
+
+        for (int round = 0; round <= rounds; ++round) // the first round warms up
+            for (int c = 0; c < 2; ++c)
+            {
+                if (round == 0)
+                    chains[c].prepare (sampleRate, blockSize, 2, *settings[c]);
+
+                auto audio = source;
+                const auto begin = threadSeconds();
+                Contender::forEachBlock (audio, blockSize, [&] (juce::AudioBuffer<float>& block)
+                                         { chains[c].process (block, *settings[c], false); });
+                if (round > 0)
+                    times[c].push_back (1.0e9 * (threadSeconds() - begin) / (source.getNumSamples() / blockSize));
+            }
+
+        const auto before = median (times[0]), after = median (times[1]);
+        std::printf ("%6d %16.0f %16.0f %9.1f%%\n", blockSize, before, after, 100.0 * (after / before - 1.0));
+    }
+
+    std::printf ("Target: at most 6 %% more than typical settings.\n");
+}
+
 // The strip at its defaults and at typical settings on each vector path the processor has, in
 // alternating rounds of one second of audio (each path its own warmed-up strip), against SSE2.
 void printPathCosts (int rounds)
@@ -537,6 +577,7 @@ int main (int argc, char** argv)
 
     printComparison (15);
     printStageCosts (9);
+    printFilterCost (15);
     printPathCosts (9);
     printOversamplingCost (9);
     printIdleCost (5);

@@ -1,6 +1,6 @@
 #include "dsp/kernels/HighPassBlocks.h"
 
-#include "dsp/simd/DoublePairs.h"
+#include "dsp/simd/Paths.h"
 
 #include <array>
 
@@ -19,7 +19,7 @@ Matrix times (const Matrix& a, const Matrix& b) noexcept
 } // namespace
 
 // HighPassMemory::process as a state-space system: memories' = A memories + B x, y = C memories + D x.
-HighPassBlockDesign HighPassBlockDesign::of (const HighPassDesign& d) noexcept
+HighPassBlockDesign blockDesignOf (const HighPassDesign& d) noexcept
 {
     const Matrix a { { { 2.0 * d.a1 - 1.0, -2.0 * d.a2 }, { 2.0 * d.a2, 1.0 - 2.0 * d.a3 } } };
     const double b[2] = { 2.0 * d.a2, 2.0 * d.a3 };
@@ -59,42 +59,15 @@ HighPassBlockDesign HighPassBlockDesign::of (const HighPassDesign& d) noexcept
 void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign& blocks, HighPassMemory& leftMemory,
                          HighPassMemory& rightMemory, float* left, float* right, int numSamples) noexcept
 {
-    using simd::DoublePair;
+    const auto whole = numSamples - numSamples % 4;
+    double memories[4] = { leftMemory.s1, leftMemory.s2, rightMemory.s1, rightMemory.s2 };
+    simd::kernels().highPassPairAtRest (blocks, memories, left, right, whole);
+    leftMemory.s1 = memories[0];
+    leftMemory.s2 = memories[1];
+    rightMemory.s1 = memories[2];
+    rightMemory.s2 = memories[3];
 
-    auto s1 = simd::pairOf (leftMemory.s1, rightMemory.s1);
-    auto s2 = simd::pairOf (leftMemory.s2, rightMemory.s2);
-    const auto& out = blocks.outputFromMemory;
-    const auto& direct = blocks.outputFromInput;
-    const auto& next = blocks.memoryFromMemory;
-    const auto& fed = blocks.memoryFromInput;
-
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        DoublePair x[4], y[4];
-        simd::loadFourFrames (left + i, right + i, x);
-
-        y[0] = s1 * out[0][0] + s2 * out[0][1] + x[0] * direct[0][0];
-        y[1] = s1 * out[1][0] + s2 * out[1][1] + (x[0] * direct[1][0] + x[1] * direct[1][1]);
-        y[2] = s1 * out[2][0] + s2 * out[2][1] + (x[0] * direct[2][0] + x[1] * direct[2][1] + x[2] * direct[2][2]);
-        y[3] = s1 * out[3][0] + s2 * out[3][1] +
-               (x[0] * direct[3][0] + x[1] * direct[3][1] + (x[2] * direct[3][2] + x[3] * direct[3][3]));
-
-        const auto fed1 = (x[0] * fed[0][0] + x[1] * fed[0][1]) + (x[2] * fed[0][2] + x[3] * fed[0][3]);
-        const auto fed2 = (x[0] * fed[1][0] + x[1] * fed[1][1]) + (x[2] * fed[1][2] + x[3] * fed[1][3]);
-        const auto newS1 = s1 * next[0][0] + s2 * next[0][1] + fed1;
-        s2 = s1 * next[1][0] + s2 * next[1][1] + fed2;
-        s1 = newS1;
-
-        simd::storeFourFrames (y, left + i, right + i);
-    }
-
-    leftMemory.s1 = simd::leftOf (s1);
-    leftMemory.s2 = simd::leftOf (s2);
-    rightMemory.s1 = simd::rightOf (s1);
-    rightMemory.s2 = simd::rightOf (s2);
-
-    for (; i < numSamples; ++i)
+    for (int i = whole; i < numSamples; ++i)
     {
         left[i] = leftMemory.process (design, left[i]);
         right[i] = rightMemory.process (design, right[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/HighPassBlockDesign.h"
 #include "dsp/kernels/HighPassSection.h"
 
 // A high-pass section at rest, run four samples at a time. The section's memories are the
@@ -8,16 +9,9 @@
 // samples on are each worked out from the memories and the four inputs directly, so the samples no
 // longer wait on one another: the per-sample filter's chain of dependent multiplies, not its
 // arithmetic, was what it cost.
-struct HighPassBlockDesign
-{
-    double outputFromMemory[4][2]; // output k from the memories before the four
-    double outputFromInput[4][4];  // output k from input j <= k (zero above)
-    double memoryFromMemory[2][2]; // the memories four samples on
-    double memoryFromInput[2][4];
+HighPassBlockDesign blockDesignOf (const HighPassDesign& design) noexcept;
 
-    static HighPassBlockDesign of (const HighPassDesign& design) noexcept;
-};
-
-// Both channels of a pair in place, in step; any last samples short of four run per sample.
+// Both channels of a pair in place, in step, on the vector path in force; any last samples short
+// of four run per sample.
 void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign& blocks, HighPassMemory& leftMemory,
                          HighPassMemory& rightMemory, float* left, float* right, int numSamples) noexcept;

@@ -1,24 +1,37 @@
 #pragma once
 
-#include <xsimd/xsimd.hpp>
-
-#if defined(__x86_64__) || defined(_M_X64)
-#include <emmintrin.h>
-#elif defined(__aarch64__)
-#include <arm_neon.h>
-#endif
+#include "dsp/simd/Floats.h"
 
 // Two doubles side by side: one frame of a stereo pair, left in the first lane and right in the
-// second, for a recursive filter whose two channels run in step. SSE2 and NEON both hold two.
+// second, for a recursive filter whose two channels run in step. Every path holds two: SSE2's
+// register (VEX-encoded on AVX2 and AVX-512, which also fuse multiply-adds), NEON's, or two plain
+// doubles.
 namespace simd
 {
-#if defined(__x86_64__) || defined(_M_X64)
-using DoublePair = xsimd::batch<double, xsimd::sse2>;
-#elif defined(__aarch64__)
-using DoublePair = xsimd::batch<double, xsimd::neon64>;
+inline namespace LUMBRA_SIMD_NAMESPACE
+{
+#if defined(LUMBRA_SIMD_PATH_SCALAR)
+struct DoublePair
+{
+    double v[2] {};
+
+    DoublePair() = default;
+    explicit DoublePair (double both) noexcept : v { both, both } {}
+    DoublePair (double left, double right) noexcept : v { left, right } {}
+
+    friend DoublePair operator+ (const DoublePair& a, const DoublePair& b) noexcept { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
+    friend DoublePair operator* (const DoublePair& a, const DoublePair& b) noexcept { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
+};
+
+inline DoublePair pairOf (double left, double right) noexcept { return { left, right }; }
+inline double leftOf (const DoublePair& pair) noexcept { return pair.v[0]; }
+inline double rightOf (const DoublePair& pair) noexcept { return pair.v[1]; }
 #else
-#error "The kernels need SSE2 (x86-64) or NEON (ARM64)"
-#endif
+ #if defined(__x86_64__) || defined(_M_X64)
+using DoublePair = xsimd::batch<double, xsimd::sse2>;
+ #else
+using DoublePair = xsimd::batch<double, xsimd::neon64>;
+ #endif
 
 inline DoublePair pairOf (double left, double right) noexcept
 {
@@ -26,19 +39,27 @@ inline DoublePair pairOf (double left, double right) noexcept
     return DoublePair::load_aligned (lanes);
 }
 
-inline double leftOf (const DoublePair& pair) noexcept
+inline double leftOf (const DoublePair& pair) noexcept { return pair.get (0); }
+inline double rightOf (const DoublePair& pair) noexcept { return pair.get (1); }
+#endif
+
+// a x b + c, in one rounding on the paths that fuse (as multiplyAdd of Floats.h).
+inline DoublePair multiplyAdd (const DoublePair& a, const DoublePair& b, const DoublePair& c) noexcept
 {
-    return pair.get (0);
-}
-inline double rightOf (const DoublePair& pair) noexcept
-{
-    return pair.get (1);
+#if defined(LUMBRA_SIMD_PATH_AVX2) || defined(LUMBRA_SIMD_PATH_AVX512)
+    return _mm_fmadd_pd (a, b, c);
+#else
+    return a * b + c;
+#endif
 }
 
 // Four frames of two channels: frames[k] holds (left[k], right[k]), widened to double.
 inline void loadFourFrames (const float* left, const float* right, DoublePair (&frames)[4]) noexcept
 {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(LUMBRA_SIMD_PATH_SCALAR)
+    for (int k = 0; k < 4; ++k)
+        frames[k] = { static_cast<double> (left[k]), static_cast<double> (right[k]) };
+#elif defined(__x86_64__) || defined(_M_X64)
     const auto l = _mm_loadu_ps (left), r = _mm_loadu_ps (right);
     const auto low = _mm_unpacklo_ps (l, r), high = _mm_unpackhi_ps (l, r); // l0 r0 l1 r1, l2 r2 l3 r3
     frames[0] = _mm_cvtps_pd (low);
@@ -57,7 +78,13 @@ inline void loadFourFrames (const float* left, const float* right, DoublePair (&
 // And back: each lane rounded to the nearest float, as a cast rounds it.
 inline void storeFourFrames (const DoublePair (&frames)[4], float* left, float* right) noexcept
 {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(LUMBRA_SIMD_PATH_SCALAR)
+    for (int k = 0; k < 4; ++k)
+    {
+        left[k] = static_cast<float> (frames[k].v[0]);
+        right[k] = static_cast<float> (frames[k].v[1]);
+    }
+#elif defined(__x86_64__) || defined(_M_X64)
     const auto first = _mm_movelh_ps (_mm_cvtpd_ps (frames[0]), _mm_cvtpd_ps (frames[1])); // l0 r0 l1 r1
     const auto second = _mm_movelh_ps (_mm_cvtpd_ps (frames[2]), _mm_cvtpd_ps (frames[3]));
     _mm_storeu_ps (left, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
@@ -70,4 +97,5 @@ inline void storeFourFrames (const DoublePair (&frames)[4], float* left, float* 
     vst1q_f32 (right, unzipped.val[1]);
 #endif
 }
+} // namespace LUMBRA_SIMD_NAMESPACE
 } // namespace simd

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "dsp/kernels/HighPassBlockDesign.h"
+
 // The kernels that have a path of their own (plain, SSE2, AVX2, AVX-512, NEON): one table of
 // entry points per path, each compiled with its instruction set (dsp/simd/PathKernels.cpp), and
 // the one in force read by the stages through `simd::kernels()` (dsp/simd/Paths.h). Every entry
 // works on runs of samples, so the hop through the table is paid once per run, not per sample.
 // Every path does the same IEEE operations in the same order in each lane, so their results are the
 // same to the bit, except where a path fuses multiply-adds (AVX2 and AVX-512): there the reverb's
-// damping filters round differently, far below -100 dBFS (`roundsAsPlain` is false).
+// damping filters and the high-pass sections round differently, far below -100 dBFS (`roundsAsPlain`
+// is false).
 struct KernelTable
 {
     bool roundsAsPlain; // every entry gives the plain path's numbers to the bit
@@ -56,4 +59,9 @@ struct KernelTable
                              int numSamples) noexcept;
     void (*compressorGainsGliding) (const float* envelope, const float* inverse, const float* exponent,
                                     bool exponentGlides, float* gains, int numSamples) noexcept;
+
+    // A high-pass section at rest over a stereo pair in place, four frames at a time
+    // (dsp/kernels/HighPassBlocks.h); `memories` holds the left channel's two, then the right's.
+    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* memories, float* left, float* right,
+                                int numFrames) noexcept;
 };

@@ -2,6 +2,7 @@
 // path's instruction set and its LUMBRA_SIMD_PATH_ definition (cmake/SimdPaths.cmake); compiled
 // plainly it is the table of the path every processor of the machine has.
 #include "dsp/kernels/CompressorGain.h"
+#include "dsp/kernels/HighPassLoops.h"
 #include "dsp/kernels/ReverbLoops.h"
 #include "dsp/simd/KernelTable.h"
 
@@ -22,7 +23,7 @@ void compressorGainsGliding (const float* envelope, const float* inverse, const 
 constexpr KernelTable table {
     ! simd::fusesMultiplyAdd,
     reverbLoops::takeInput, reverbLoops::sumCombs, reverbLoops::dampCombs, reverbLoops::allPass,
-    reverbLoops::mixStereo, compressorGains,        compressorGainsGliding,
+    reverbLoops::mixStereo, compressorGains,        compressorGainsGliding,     highPassLoops::pairAtRest,
 };
 } // namespace
 

@@ -146,7 +146,7 @@ void CompressorKey::filter (int numChannels, int numSamples) noexcept
     {
         atRest = HighPassDesign::of (highPassWarp (std::exp2 (cornerOctaves.getTargetValue()), sampleRate),
                                      butterworthDamping);
-        atRestBlocks = HighPassBlockDesign::of (atRest);
+        atRestBlocks = blockDesignOf (atRest);
         designedAtRest = true;
     }
 

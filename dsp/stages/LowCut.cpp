@@ -75,8 +75,8 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
         const auto warp = highPassWarp (std::exp2 (cornerOctaves.getTargetValue()), sampleRate);
         firstAtRest = HighPassDesign::of (warp, firstDamping (steepness.getTargetValue()));
         secondAtRest = HighPassDesign::of (warp, butterworthPairDamping[1]);
-        firstBlocks = HighPassBlockDesign::of (firstAtRest);
-        secondBlocks = HighPassBlockDesign::of (secondAtRest);
+        firstBlocks = blockDesignOf (firstAtRest);
+        secondBlocks = blockDesignOf (secondAtRest);
         designedAtRest = true;
     }
 
