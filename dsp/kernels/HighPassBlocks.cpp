@@ -7,6 +7,7 @@
 namespace
 {
 using Matrix = std::array<std::array<double, 2>, 2>;
+using Row = std::array<double, 2>;
 
 Matrix times (const Matrix& a, const Matrix& b) noexcept
 {
@@ -16,56 +17,107 @@ Matrix times (const Matrix& a, const Matrix& b) noexcept
             product[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j];
     return product;
 }
+
+Row times (const Row& row, const Matrix& m) noexcept
+{
+    return { row[0] * m[0][0] + row[1] * m[1][0], row[0] * m[0][1] + row[1] * m[1][1] };
+}
+
+Row times (const Matrix& m, const Row& column) noexcept
+{
+    return { m[0][0] * column[0] + m[0][1] * column[1], m[1][0] * column[0] + m[1][1] * column[1] };
+}
+
+Matrix inverse (const Matrix& m) noexcept
+{
+    const auto determinant = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    return { { { m[1][1] / determinant, -m[0][1] / determinant }, { -m[1][0] / determinant, m[0][0] / determinant } } };
+}
 } // namespace
 
-// HighPassMemory::process as a state-space system: memories' = A memories + B x, y = C memories + D x.
+// HighPassMemory::process is the state-space system memories' = A memories + B x, y = C memories + D x,
+// whose transfer is D (1 - z^-1)^2 / (1 - tr A z^-1 + det A z^-2).
 HighPassBlockDesign blockDesignOf (const HighPassDesign& d) noexcept
 {
     const Matrix a { { { 2.0 * d.a1 - 1.0, -2.0 * d.a2 }, { 2.0 * d.a2, 1.0 - 2.0 * d.a3 } } };
-    const double b[2] = { 2.0 * d.a2, 2.0 * d.a3 };
-    const double c[2] = { -(d.k * d.a1 + d.a2), d.k * d.a2 + d.a3 - 1.0 };
-    const double direct = 1.0 - d.k * d.a2 - d.a3;
+    const Row b { 2.0 * d.a2, 2.0 * d.a3 };
+    const Row c { -(d.k * d.a1 + d.a2), d.k * d.a2 + d.a3 - 1.0 };
+    const auto direct = 1.0 - d.k * d.a2 - d.a3;
+    const auto c1 = -(a[0][0] + a[1][1]);
+    const auto c2 = a[0][0] * a[1][1] - a[0][1] * a[1][0];
 
     HighPassBlockDesign blocks {};
-    double impulse[4] = { direct, 0.0, 0.0, 0.0 }; // the section's first four outputs for a unit input
-    Matrix power { { { 1.0, 0.0 }, { 0.0, 1.0 } } }; // A^k
 
+    // The all-pole part's answer to a unit difference, and to each of the two outputs before.
+    auto& g = blocks.fromDifference;
+    g[0] = direct;
+    g[1] = -c1 * g[0];
+    g[2] = -c1 * g[1] - c2 * g[0];
+    g[3] = -c1 * g[2] - c2 * g[1];
+
+    Row before { 0.0, 1.0 }, last { 1.0, 0.0 }; // the outputs before the four, as shares of (out1, out2)
     for (int k = 0; k < 4; ++k)
     {
-        for (size_t j = 0; j < 2; ++j)
-            blocks.outputFromMemory[k][j] = c[0] * power[0][j] + c[1] * power[1][j];
-
-        if (k < 3)
-            impulse[k + 1] = blocks.outputFromMemory[k][0] * b[0] + blocks.outputFromMemory[k][1] * b[1];
-
-        // Input j reaches the memories four samples on through A^(3 - j) B.
-        for (size_t i = 0; i < 2; ++i)
-            blocks.memoryFromInput[i][3 - k] = power[i][0] * b[0] + power[i][1] * b[1];
-
-        power = times (a, power);
+        const Row next { -c1 * last[0] - c2 * before[0], -c1 * last[1] - c2 * before[1] };
+        blocks.fromLastOutput[k] = next[0];
+        blocks.fromOutputBefore[k] = next[1];
+        before = last;
+        last = next;
     }
 
-    for (int k = 0; k < 4; ++k)
-        for (int j = 0; j <= k; ++j)
-            blocks.outputFromInput[k][j] = impulse[k - j];
+    // Two samples back, out2 = C m + D in2 and out1 = C A m + C B in2 + D in1 give the memories m
+    // then; the memories now are A^2 m + A B in2 + B in1.
+    const auto cA = times (c, a);
+    const Matrix observed { { { c[0], c[1] }, { cA[0], cA[1] } } };
+    const auto n = times (times (a, a), inverse (observed));
+    const auto cB = c[0] * b[0] + c[1] * b[1];
+    const auto aB = times (a, b);
 
     for (size_t i = 0; i < 2; ++i)
-        for (size_t j = 0; j < 2; ++j)
-            blocks.memoryFromMemory[i][j] = power[i][j];
+    {
+        blocks.memoryFromOutputs[i][0] = n[i][1];
+        blocks.memoryFromOutputs[i][1] = n[i][0];
+        blocks.memoryFromInputs[i][0] = b[i] - direct * n[i][1];
+        blocks.memoryFromInputs[i][1] = aB[i] - direct * n[i][0] - cB * n[i][1];
+    }
 
     return blocks;
 }
+
+namespace
+{
+void memoriesFromHistory (const HighPassBlockDesign& blocks, HighPassMemory& memory) noexcept
+{
+    const auto& outputs = blocks.memoryFromOutputs;
+    const auto& inputs = blocks.memoryFromInputs;
+    memory.s1 = outputs[0][0] * memory.out1 + outputs[0][1] * memory.out2 + inputs[0][0] * memory.in1
+              + inputs[0][1] * memory.in2;
+    memory.s2 = outputs[1][0] * memory.out1 + outputs[1][1] * memory.out2 + inputs[1][0] * memory.in1
+              + inputs[1][1] * memory.in2;
+}
+} // namespace
 
 void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign& blocks, HighPassMemory& leftMemory,
                          HighPassMemory& rightMemory, float* left, float* right, int numSamples) noexcept
 {
     const auto whole = numSamples - numSamples % 4;
-    double memories[4] = { leftMemory.s1, leftMemory.s2, rightMemory.s1, rightMemory.s2 };
-    simd::kernels().highPassPairAtRest (blocks, memories, left, right, whole);
-    leftMemory.s1 = memories[0];
-    leftMemory.s2 = memories[1];
-    rightMemory.s1 = memories[2];
-    rightMemory.s2 = memories[3];
+
+    if (whole > 0)
+    {
+        double history[8] = { leftMemory.in1,  leftMemory.in2,  leftMemory.out1,  leftMemory.out2,
+                              rightMemory.in1, rightMemory.in2, rightMemory.out1, rightMemory.out2 };
+        simd::kernels().highPassPairAtRest (blocks, history, left, right, whole);
+
+        for (auto* memory : { &leftMemory, &rightMemory })
+        {
+            const auto* own = memory == &leftMemory ? history : history + 4;
+            memory->in1 = own[0];
+            memory->in2 = own[1];
+            memory->out1 = own[2];
+            memory->out2 = own[3];
+            memoriesFromHistory (blocks, *memory); // for a per-sample run after this one
+        }
+    }
 
     for (int i = whole; i < numSamples; ++i)
     {

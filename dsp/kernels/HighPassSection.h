@@ -39,10 +39,12 @@ inline double highPassWarp (double cornerHz, double sampleRate) noexcept
 constexpr double butterworthDamping = 1.4142135623730951;
 constexpr double butterworthPairDamping[2] = { 1.8477590650225735, 0.7653668647301796 };
 
-// One channel's memory of a section.
+// One channel's memory of a section: the state-variable filter's two memories, and the last two
+// samples in and out, from which a section at rest runs on in blocks (HighPassBlocks.h).
 struct HighPassMemory
 {
     double s1 = 0.0, s2 = 0.0;
+    double in1 = 0.0, in2 = 0.0, out1 = 0.0, out2 = 0.0;
 
     float process (const HighPassDesign& d, float input) noexcept
     {
@@ -52,15 +54,19 @@ struct HighPassMemory
         const auto v2 = s2 + d.a2 * s1 + d.a3 * v3;
         s1 = 2.0 * v1 - s1;
         s2 = 2.0 * v2 - s2;
-        return static_cast<float> (x - d.k * v1 - v2);
+        const auto y = x - d.k * v1 - v2;
+        in2 = in1;
+        in1 = x;
+        out2 = out1;
+        out1 = y;
+        return static_cast<float> (y);
     }
 
     // A memory too small to matter becomes exactly zero, as JUCE's filters do after a block.
     void snapToZero() noexcept
     {
-        if (std::abs (s1) < 1.0e-15)
-            s1 = 0.0;
-        if (std::abs (s2) < 1.0e-15)
-            s2 = 0.0;
+        for (auto* value : { &s1, &s2, &out1, &out2 })
+            if (std::abs (*value) < 1.0e-15)
+                *value = 0.0;
     }
 };

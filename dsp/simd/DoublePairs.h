@@ -20,6 +20,7 @@ struct DoublePair
     DoublePair (double left, double right) noexcept : v { left, right } {}
 
     friend DoublePair operator+ (const DoublePair& a, const DoublePair& b) noexcept { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
+    friend DoublePair operator- (const DoublePair& a, const DoublePair& b) noexcept { return { a.v[0] - b.v[0], a.v[1] - b.v[1] }; }
     friend DoublePair operator* (const DoublePair& a, const DoublePair& b) noexcept { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
 };
 

@@ -61,7 +61,8 @@ struct KernelTable
                                     bool exponentGlides, float* gains, int numSamples) noexcept;
 
     // A high-pass section at rest over a stereo pair in place, four frames at a time
-    // (dsp/kernels/HighPassBlocks.h); `memories` holds the left channel's two, then the right's.
-    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* memories, float* left, float* right,
+    // (dsp/kernels/HighPassBlocks.h); `history` holds the left channel's last two samples in and
+    // out, then the right's.
+    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* history, float* left, float* right,
                                 int numFrames) noexcept;
 };
