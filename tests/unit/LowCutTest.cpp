@@ -139,3 +139,54 @@ TEST (LowCut, ANewCornerAndSlopeGlideToTheirDesign)
     EXPECT_LT (largestStep, 0.07f);
     EXPECT_NEAR (lastDifference, 0.0f, 1.0e-4f);
 }
+
+// A pair at rest runs four samples at a time; a mono track runs the section sample by sample. Fed
+// the same noise through a rest, a glide of the corner and of the slope, and a rest again, in blocks
+// of changing odd and even lengths, the two give the same samples (to a float's rounding): the
+// hand-over between the two forms, both ways, neither loses nor adds anything.
+TEST (LowCut, APairAtRestFollowsTheSectionSampleBySampleThroughGlides)
+{
+    constexpr double rate = 48000.0;
+    constexpr int largestBlock = 67;
+    LowCut pair, mono;
+    pair.prepare ({ rate, static_cast<juce::uint32> (largestBlock), 2 });
+    mono.prepare ({ rate, static_cast<juce::uint32> (largestBlock), 1 });
+
+    juce::Random random (11);
+    juce::AudioBuffer<float> stereo (2, largestBlock), single (1, largestBlock), scratch (2, largestBlock);
+    const LowCutSettings settings[] = { { true, 30.0f, false }, { true, 400.0f, true }, { true, 90.0f, false } };
+    auto largestDifference = 0.0f;
+    int sample = 0, block = 0;
+
+    for (const auto& setting : settings)
+    {
+        pair.setTargets (setting, sample == 0);
+        mono.setTargets (setting, sample == 0);
+
+        for (const auto end = sample + static_cast<int> (0.1 * rate); sample < end; ++block)
+        {
+            const auto n = 1 + (block * 7) % largestBlock;
+            for (int i = 0; i < n; ++i)
+            {
+                const auto x = random.nextFloat() - 0.5f;
+                stereo.setSample (0, i, x);
+                stereo.setSample (1, i, -0.5f * x);
+                single.setSample (0, i, x);
+            }
+
+            pair.process (stereo, scratch, 2, n);
+            mono.process (single, scratch, 1, n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                largestDifference = juce::jmax (largestDifference, std::abs (stereo.getSample (0, i) - single.getSample (0, i)));
+                largestDifference = juce::jmax (largestDifference,
+                                                std::abs (stereo.getSample (1, i) + 0.5f * single.getSample (0, i)));
+            }
+
+            sample += n;
+        }
+    }
+
+    EXPECT_LT (largestDifference, 1.0e-6f);
+}

@@ -1,3 +1,4 @@
+#include "dsp/kernels/HighPassBlocks.h"
 #include "dsp/simd/Paths.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +265,52 @@ TEST (SimdPaths, EachPathsCombsFollowTheirDampedFeedback)
             }
         }
     }
+}
+
+// The high-pass section's blocks of four against the section sample by sample (the state-variable
+// filter, in double), on every path: a low corner at a high rate, where the recursion is most
+// sensitive, and a high one, from a history of earlier samples; then the history the run leaves.
+TEST (SimdPaths, EachPathsHighPassBlocksFollowTheSectionSampleBySample)
+{
+    PathGuard guard;
+
+    for (const auto path : simd::pathsHere())
+        for (const auto& [corner, rate] : { std::pair { 20.0, 96000.0 }, std::pair { 500.0, 44100.0 } })
+        {
+            ASSERT_TRUE (simd::usePath (path));
+            const auto design = HighPassDesign::of (highPassWarp (corner, rate), butterworthDamping);
+            const auto blocks = blockDesignOf (design);
+
+            HighPassMemory leftReference, rightReference;
+            auto left = noise (160, 80), right = noise (160, 81, 0.25f);
+            for (int i = 0; i < 32; ++i) // the history the run starts from
+            {
+                left[static_cast<size_t> (i)] = leftReference.process (design, left[static_cast<size_t> (i)]);
+                right[static_cast<size_t> (i)] = rightReference.process (design, right[static_cast<size_t> (i)]);
+            }
+
+            auto leftBlocks = leftReference, rightBlocks = rightReference;
+            auto leftExpected = left, rightExpected = right;
+            for (size_t i = 32; i < 160; ++i)
+            {
+                leftExpected[i] = leftReference.process (design, left[i]);
+                rightExpected[i] = rightReference.process (design, right[i]);
+            }
+
+            double history[8] = { leftBlocks.in1,  leftBlocks.in2,  leftBlocks.out1,  leftBlocks.out2,
+                                  rightBlocks.in1, rightBlocks.in2, rightBlocks.out1, rightBlocks.out2 };
+            simd::kernels().highPassPairAtRest (blocks, history, left.data() + 32, right.data() + 32, 128);
+
+            const auto where = std::string (simd::nameOf (path)) + ", " + std::to_string (corner) + " Hz";
+            for (size_t i = 32; i < 160; ++i)
+            {
+                ASSERT_NEAR (left[i], leftExpected[i], 1.0e-6f) << where << ", sample " << i;
+                ASSERT_NEAR (right[i], rightExpected[i], 1.0e-6f) << where << ", sample " << i;
+            }
+
+            const double expectedHistory[8] = { leftReference.in1,  leftReference.in2,  leftReference.out1,  leftReference.out2,
+                                                rightReference.in1, rightReference.in2, rightReference.out1, rightReference.out2 };
+            for (int v = 0; v < 8; ++v)
+                EXPECT_NEAR (history[v], expectedHistory[v], 1.0e-9) << where << ", history " << v;
+        }
 }
