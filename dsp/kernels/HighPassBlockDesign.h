@@ -15,3 +15,14 @@ struct HighPassBlockDesign
     double memoryFromOutputs[2][2];
     double memoryFromInputs[2][2];
 };
+
+// A stereo pair's run through a section at rest: from the inputs into the outputs, which may be
+// the inputs themselves.
+struct HighPassPairRun
+{
+    const float* inLeft;
+    const float* inRight;
+    float* outLeft;
+    float* outRight;
+    int numFrames;
+};

@@ -98,15 +98,15 @@ void memoriesFromHistory (const HighPassBlockDesign& blocks, HighPassMemory& mem
 } // namespace
 
 void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign& blocks, HighPassMemory& leftMemory,
-                         HighPassMemory& rightMemory, float* left, float* right, int numSamples) noexcept
+                         HighPassMemory& rightMemory, const HighPassPairRun& run) noexcept
 {
-    const auto whole = numSamples - numSamples % 4;
+    const auto whole = run.numFrames - run.numFrames % 4;
 
     if (whole > 0)
     {
         double history[8] = { leftMemory.in1,  leftMemory.in2,  leftMemory.out1,  leftMemory.out2,
                               rightMemory.in1, rightMemory.in2, rightMemory.out1, rightMemory.out2 };
-        simd::kernels().highPassPairAtRest (blocks, history, left, right, whole);
+        simd::kernels().highPassPairAtRest (blocks, history, { run.inLeft, run.inRight, run.outLeft, run.outRight, whole });
 
         for (auto* memory : { &leftMemory, &rightMemory })
         {
@@ -119,10 +119,10 @@ void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign
         }
     }
 
-    for (int i = whole; i < numSamples; ++i)
+    for (int i = whole; i < run.numFrames; ++i)
     {
-        left[i] = leftMemory.process (design, left[i]);
-        right[i] = rightMemory.process (design, right[i]);
+        run.outLeft[i] = leftMemory.process (design, run.inLeft[i]);
+        run.outRight[i] = rightMemory.process (design, run.inRight[i]);
     }
 
     leftMemory.snapToZero();

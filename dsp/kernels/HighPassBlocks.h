@@ -12,7 +12,7 @@
 // not its arithmetic, was what it cost.
 HighPassBlockDesign blockDesignOf (const HighPassDesign& design) noexcept;
 
-// Both channels of a pair in place, in step, on the vector path in force; any last samples short
-// of four run per sample.
+// Both channels of a pair, in step, on the vector path in force, from `in` into `out` (which may
+// be `in`); any last samples short of four run per sample.
 void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign& blocks, HighPassMemory& leftMemory,
-                         HighPassMemory& rightMemory, float* left, float* right, int numSamples) noexcept;
+                         HighPassMemory& rightMemory, const HighPassPairRun& run) noexcept;

@@ -13,11 +13,10 @@ using simd::DoublePair;
 using simd::multiplyAdd;
 
 // `history` holds the left channel's last two samples in and out (in1, in2, out1, out2), then the
-// right's; `numFrames` is a multiple of four.
-inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, float* left, float* right,
-                        int numFrames) noexcept
+// right's; the run's length is a multiple of four.
+inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, const HighPassPairRun& run) noexcept
 {
-    if (numFrames <= 0)
+    if (run.numFrames <= 0)
         return;
 
     // Each coefficient in both lanes once a run, not once a block of four.
@@ -35,10 +34,10 @@ inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, floa
     auto out2 = simd::pairOf (history[3], history[7]);
     auto step = in1 - in2; // the inputs' last first difference
 
-    for (int i = 0; i < numFrames; i += 4)
+    for (int i = 0; i < run.numFrames; i += 4)
     {
         DoublePair x[4], u[4], y[4];
-        simd::loadFourFrames (left + i, right + i, x);
+        simd::loadFourFrames (run.inLeft + i, run.inRight + i, x);
 
         for (int k = 0; k < 4; ++k)
         {
@@ -60,7 +59,7 @@ inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, floa
         in1 = x[3];
         out2 = y[2];
         out1 = y[3];
-        simd::storeFourFrames (y, left + i, right + i);
+        simd::storeFourFrames (y, run.outLeft + i, run.outRight + i);
     }
 
     const DoublePair* const values[4] = { &in1, &in2, &out1, &out2 };

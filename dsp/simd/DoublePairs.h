@@ -34,14 +34,33 @@ using DoublePair = xsimd::batch<double, xsimd::sse2>;
 using DoublePair = xsimd::batch<double, xsimd::neon64>;
  #endif
 
+// In registers: through memory, two narrow stores read back as one wide load stall the load.
 inline DoublePair pairOf (double left, double right) noexcept
 {
-    alignas (16) const double lanes[2] = { left, right };
-    return DoublePair::load_aligned (lanes);
+ #if defined(__x86_64__) || defined(_M_X64)
+    return _mm_unpacklo_pd (_mm_set_sd (left), _mm_set_sd (right));
+ #else
+    return vcombine_f64 (vdup_n_f64 (left), vdup_n_f64 (right));
+ #endif
 }
 
-inline double leftOf (const DoublePair& pair) noexcept { return pair.get (0); }
-inline double rightOf (const DoublePair& pair) noexcept { return pair.get (1); }
+inline double leftOf (const DoublePair& pair) noexcept
+{
+ #if defined(__x86_64__) || defined(_M_X64)
+    return _mm_cvtsd_f64 (pair);
+ #else
+    return vgetq_lane_f64 (pair, 0);
+ #endif
+}
+
+inline double rightOf (const DoublePair& pair) noexcept
+{
+ #if defined(__x86_64__) || defined(_M_X64)
+    return _mm_cvtsd_f64 (_mm_unpackhi_pd (pair, pair));
+ #else
+    return vgetq_lane_f64 (pair, 1);
+ #endif
+}
 #endif
 
 // a x b + c, in one rounding on the paths that fuse (as multiplyAdd of Floats.h).

@@ -60,9 +60,8 @@ struct KernelTable
     void (*compressorGainsGliding) (const float* envelope, const float* inverse, const float* exponent,
                                     bool exponentGlides, float* gains, int numSamples) noexcept;
 
-    // A high-pass section at rest over a stereo pair in place, four frames at a time
-    // (dsp/kernels/HighPassBlocks.h); `history` holds the left channel's last two samples in and
-    // out, then the right's.
-    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* history, float* left, float* right,
-                                int numFrames) noexcept;
+    // A high-pass section at rest over a stereo pair, four frames at a time (a run of a multiple of
+    // four; dsp/kernels/HighPassBlocks.h); `history` holds the left channel's last two samples in
+    // and out, then the right's.
+    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* history, const HighPassPairRun& run) noexcept;
 };

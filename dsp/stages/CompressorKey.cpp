@@ -63,16 +63,7 @@ const float* const* CompressorKey::feed (const juce::AudioBuffer<float>& audio, 
     if (restsAtZero (filterAmount))
         return key;
 
-    // The filter works in the key's own buffer.
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto* own = keyBuffer.getWritePointer (channel);
-        if (key[channel] != own)
-            std::copy (key[channel], key[channel] + numSamples, own);
-        keyChannels[static_cast<size_t> (channel)] = own;
-    }
-
-    filter (numChannels, numSamples);
+    filter (key, numChannels, numSamples);
     return keyChannels.data();
 }
 
@@ -135,9 +126,9 @@ const float* const* CompressorKey::source (const juce::AudioBuffer<float>& audio
     return keyChannels.data();
 }
 
-// In place in the key's buffer: the high-passed key, crossed over from the unfiltered one while
-// the filter switches. A gliding corner takes a new design every sample, a run at a time.
-void CompressorKey::filter (int numChannels, int numSamples) noexcept
+// The high-passed key, in the key's own buffer, crossed over from the unfiltered one while the
+// filter switches. A gliding corner takes a new design every sample, a run at a time.
+void CompressorKey::filter (const float* const* key, int numChannels, int numSamples) noexcept
 {
     const auto moving = cornerOctaves.isSmoothing();
     const auto switching = filterAmount.isSmoothing();
@@ -150,12 +141,24 @@ void CompressorKey::filter (int numChannels, int numSamples) noexcept
         designedAtRest = true;
     }
 
-    // At rest, both channels in step, four samples at a time.
+    // At rest, both channels in step, four samples at a time, straight into the buffer. (`key` may
+    // be `keyChannels` itself: each channel is read before it is pointed at the buffer.)
     if (! moving && ! switching && numChannels == 2)
     {
-        highPassPairAtRest (atRest, atRestBlocks, memories[0], memories[1], keyBuffer.getWritePointer (0),
-                            keyBuffer.getWritePointer (1), numSamples);
+        highPassPairAtRest (atRest, atRestBlocks, memories[0], memories[1],
+                            { key[0], key[1], keyBuffer.getWritePointer (0), keyBuffer.getWritePointer (1), numSamples });
+        keyChannels[0] = keyBuffer.getReadPointer (0);
+        keyChannels[1] = keyBuffer.getReadPointer (1);
         return;
+    }
+
+    // Otherwise sample by sample, in place in the buffer.
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* own = keyBuffer.getWritePointer (channel);
+        if (key[channel] != own)
+            std::copy (key[channel], key[channel] + numSamples, own);
+        keyChannels[static_cast<size_t> (channel)] = own;
     }
 
     HighPassDesign designs[run];

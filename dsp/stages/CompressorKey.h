@@ -48,7 +48,7 @@ private:
 
     const float* const* source (const juce::AudioBuffer<float>& audio, const KeyInput& external, int numChannels,
                                 int numSamples) noexcept;
-    void filter (int numChannels, int numSamples) noexcept;
+    void filter (const float* const* key, int numChannels, int numSamples) noexcept;
 
     double sampleRate = 44100.0;
     Glide externalAmount, filterAmount, cornerOctaves;

@@ -113,10 +113,11 @@ void LowCut::filter (juce::AudioBuffer<float>& buffer, int numChannels, int numS
 // after the first.
 void LowCut::filterPairAtRest (float* left, float* right, int numSamples, bool steep) noexcept
 {
-    highPassPairAtRest (firstAtRest, firstBlocks, firstSections[0], firstSections[1], left, right, numSamples);
+    const HighPassPairRun inPlace { left, right, left, right, numSamples };
+    highPassPairAtRest (firstAtRest, firstBlocks, firstSections[0], firstSections[1], inPlace);
 
     if (steep)
-        highPassPairAtRest (secondAtRest, secondBlocks, secondSections[0], secondSections[1], left, right, numSamples);
+        highPassPairAtRest (secondAtRest, secondBlocks, secondSections[0], secondSections[1], inPlace);
 }
 
 // While the corner or the slope moves, a new design every sample, a run at a time.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -299,7 +300,12 @@ TEST (SimdPaths, EachPathsHighPassBlocksFollowTheSectionSampleBySample)
 
             double history[8] = { leftBlocks.in1,  leftBlocks.in2,  leftBlocks.out1,  leftBlocks.out2,
                                   rightBlocks.in1, rightBlocks.in2, rightBlocks.out1, rightBlocks.out2 };
-            simd::kernels().highPassPairAtRest (blocks, history, left.data() + 32, right.data() + 32, 128);
+            // From the inputs into other outputs, as the key filter runs.
+            std::vector<float> leftOut (128), rightOut (128);
+            simd::kernels().highPassPairAtRest (blocks, history,
+                                                { left.data() + 32, right.data() + 32, leftOut.data(), rightOut.data(), 128 });
+            std::copy (leftOut.begin(), leftOut.end(), left.begin() + 32);
+            std::copy (rightOut.begin(), rightOut.end(), right.begin() + 32);
 
             const auto where = std::string (simd::nameOf (path)) + ", " + std::to_string (corner) + " Hz";
             for (size_t i = 32; i < 160; ++i)
