@@ -16,6 +16,12 @@ struct HighPassBlockDesign
     double memoryFromInputs[2][2];
 };
 
+// One channel's last two samples into a section and out of it.
+struct HighPassHistory
+{
+    double in1 = 0.0, in2 = 0.0, out1 = 0.0, out2 = 0.0;
+};
+
 // A stereo pair's run through a section at rest: from the inputs into the outputs, which may be
 // the inputs themselves.
 struct HighPassPairRun

@@ -90,10 +90,9 @@ void memoriesFromHistory (const HighPassBlockDesign& blocks, HighPassMemory& mem
 {
     const auto& outputs = blocks.memoryFromOutputs;
     const auto& inputs = blocks.memoryFromInputs;
-    memory.s1 = outputs[0][0] * memory.out1 + outputs[0][1] * memory.out2 + inputs[0][0] * memory.in1
-              + inputs[0][1] * memory.in2;
-    memory.s2 = outputs[1][0] * memory.out1 + outputs[1][1] * memory.out2 + inputs[1][0] * memory.in1
-              + inputs[1][1] * memory.in2;
+    const auto& h = memory.history;
+    memory.s1 = outputs[0][0] * h.out1 + outputs[0][1] * h.out2 + inputs[0][0] * h.in1 + inputs[0][1] * h.in2;
+    memory.s2 = outputs[1][0] * h.out1 + outputs[1][1] * h.out2 + inputs[1][0] * h.in1 + inputs[1][1] * h.in2;
 }
 } // namespace
 
@@ -104,19 +103,12 @@ void highPassPairAtRest (const HighPassDesign& design, const HighPassBlockDesign
 
     if (whole > 0)
     {
-        double history[8] = { leftMemory.in1,  leftMemory.in2,  leftMemory.out1,  leftMemory.out2,
-                              rightMemory.in1, rightMemory.in2, rightMemory.out1, rightMemory.out2 };
-        simd::kernels().highPassPairAtRest (blocks, history, { run.inLeft, run.inRight, run.outLeft, run.outRight, whole });
+        simd::kernels().highPassPairAtRest (blocks, leftMemory.history, rightMemory.history,
+                                            { run.inLeft, run.inRight, run.outLeft, run.outRight, whole });
 
-        for (auto* memory : { &leftMemory, &rightMemory })
-        {
-            const auto* own = memory == &leftMemory ? history : history + 4;
-            memory->in1 = own[0];
-            memory->in2 = own[1];
-            memory->out1 = own[2];
-            memory->out2 = own[3];
-            memoriesFromHistory (blocks, *memory); // for a per-sample run after this one
-        }
+        // The state-variable memories, for a per-sample run after this one.
+        memoriesFromHistory (blocks, leftMemory);
+        memoriesFromHistory (blocks, rightMemory);
     }
 
     for (int i = whole; i < run.numFrames; ++i)

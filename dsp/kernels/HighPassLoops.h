@@ -12,9 +12,9 @@ inline namespace LUMBRA_SIMD_NAMESPACE
 using simd::DoublePair;
 using simd::multiplyAdd;
 
-// `history` holds the left channel's last two samples in and out (in1, in2, out1, out2), then the
-// right's; the run's length is a multiple of four.
-inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, const HighPassPairRun& run) noexcept
+// The run's length is a multiple of four.
+inline void pairAtRest (const HighPassBlockDesign& blocks, HighPassHistory& left, HighPassHistory& right,
+                        const HighPassPairRun& run) noexcept
 {
     if (run.numFrames <= 0)
         return;
@@ -28,10 +28,10 @@ inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, cons
         q[k] = DoublePair (blocks.fromOutputBefore[k]);
     }
 
-    auto in1 = simd::pairOf (history[0], history[4]);
-    auto in2 = simd::pairOf (history[1], history[5]);
-    auto out1 = simd::pairOf (history[2], history[6]);
-    auto out2 = simd::pairOf (history[3], history[7]);
+    auto in1 = simd::pairOf (left.in1, right.in1);
+    auto in2 = simd::pairOf (left.in2, right.in2);
+    auto out1 = simd::pairOf (left.out1, right.out1);
+    auto out2 = simd::pairOf (left.out2, right.out2);
     auto step = in1 - in2; // the inputs' last first difference
 
     for (int i = 0; i < run.numFrames; i += 4)
@@ -62,12 +62,8 @@ inline void pairAtRest (const HighPassBlockDesign& blocks, double* history, cons
         simd::storeFourFrames (y, run.outLeft + i, run.outRight + i);
     }
 
-    const DoublePair* const values[4] = { &in1, &in2, &out1, &out2 };
-    for (int v = 0; v < 4; ++v)
-    {
-        history[v] = simd::leftOf (*values[v]);
-        history[4 + v] = simd::rightOf (*values[v]);
-    }
+    left = { simd::leftOf (in1), simd::leftOf (in2), simd::leftOf (out1), simd::leftOf (out2) };
+    right = { simd::rightOf (in1), simd::rightOf (in2), simd::rightOf (out1), simd::rightOf (out2) };
 }
 } // namespace LUMBRA_SIMD_NAMESPACE
 } // namespace highPassLoops

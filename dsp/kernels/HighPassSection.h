@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/kernels/HighPassBlockDesign.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -44,7 +46,7 @@ constexpr double butterworthPairDamping[2] = { 1.8477590650225735, 0.76536686473
 struct HighPassMemory
 {
     double s1 = 0.0, s2 = 0.0;
-    double in1 = 0.0, in2 = 0.0, out1 = 0.0, out2 = 0.0;
+    HighPassHistory history;
 
     float process (const HighPassDesign& d, float input) noexcept
     {
@@ -55,17 +57,14 @@ struct HighPassMemory
         s1 = 2.0 * v1 - s1;
         s2 = 2.0 * v2 - s2;
         const auto y = x - d.k * v1 - v2;
-        in2 = in1;
-        in1 = x;
-        out2 = out1;
-        out1 = y;
+        history = { x, history.in1, y, history.out1 };
         return static_cast<float> (y);
     }
 
     // A memory too small to matter becomes exactly zero, as JUCE's filters do after a block.
     void snapToZero() noexcept
     {
-        for (auto* value : { &s1, &s2, &out1, &out2 })
+        for (auto* value : { &s1, &s2, &history.out1, &history.out2 })
             if (std::abs (*value) < 1.0e-15)
                 *value = 0.0;
     }

@@ -61,7 +61,7 @@ struct KernelTable
                                     bool exponentGlides, float* gains, int numSamples) noexcept;
 
     // A high-pass section at rest over a stereo pair, four frames at a time (a run of a multiple of
-    // four; dsp/kernels/HighPassBlocks.h); `history` holds the left channel's last two samples in
-    // and out, then the right's.
-    void (*highPassPairAtRest) (const HighPassBlockDesign& design, double* history, const HighPassPairRun& run) noexcept;
+    // four; dsp/kernels/HighPassBlocks.h), going on from each channel's history and leaving its own.
+    void (*highPassPairAtRest) (const HighPassBlockDesign& design, HighPassHistory& left, HighPassHistory& right,
+                                const HighPassPairRun& run) noexcept;
 };

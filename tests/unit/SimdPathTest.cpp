@@ -298,11 +298,9 @@ TEST (SimdPaths, EachPathsHighPassBlocksFollowTheSectionSampleBySample)
                 rightExpected[i] = rightReference.process (design, right[i]);
             }
 
-            double history[8] = { leftBlocks.in1,  leftBlocks.in2,  leftBlocks.out1,  leftBlocks.out2,
-                                  rightBlocks.in1, rightBlocks.in2, rightBlocks.out1, rightBlocks.out2 };
             // From the inputs into other outputs, as the key filter runs.
             std::vector<float> leftOut (128), rightOut (128);
-            simd::kernels().highPassPairAtRest (blocks, history,
+            simd::kernels().highPassPairAtRest (blocks, leftBlocks.history, rightBlocks.history,
                                                 { left.data() + 32, right.data() + 32, leftOut.data(), rightOut.data(), 128 });
             std::copy (leftOut.begin(), leftOut.end(), left.begin() + 32);
             std::copy (rightOut.begin(), rightOut.end(), right.begin() + 32);
@@ -314,9 +312,15 @@ TEST (SimdPaths, EachPathsHighPassBlocksFollowTheSectionSampleBySample)
                 ASSERT_NEAR (right[i], rightExpected[i], 1.0e-6f) << where << ", sample " << i;
             }
 
-            const double expectedHistory[8] = { leftReference.in1,  leftReference.in2,  leftReference.out1,  leftReference.out2,
-                                                rightReference.in1, rightReference.in2, rightReference.out1, rightReference.out2 };
-            for (int v = 0; v < 8; ++v)
-                EXPECT_NEAR (history[v], expectedHistory[v], 1.0e-9) << where << ", history " << v;
+            const std::pair<const HighPassHistory*, const HighPassHistory*> histories[] = {
+                { &leftBlocks.history, &leftReference.history }, { &rightBlocks.history, &rightReference.history }
+            };
+            for (const auto& [got, expected] : histories)
+            {
+                EXPECT_NEAR (got->in1, expected->in1, 1.0e-9) << where;
+                EXPECT_NEAR (got->in2, expected->in2, 1.0e-9) << where;
+                EXPECT_NEAR (got->out1, expected->out1, 1.0e-9) << where;
+                EXPECT_NEAR (got->out2, expected->out2, 1.0e-9) << where;
+            }
         }
 }
