@@ -165,8 +165,7 @@ void processOneBlock (benchmark::State& state)
 
 void chainAtDefaults (benchmark::State& state) { processOneBlock<false, false> (state); }
 
-// The chain alone, with no processor around it: typical settings handed as plain settings, and
-// with the low cut (80 Hz, 12 dB) and the key filter (120 Hz) on as well.
+// The chain alone, with no processor around it, the settings handed as plain settings.
 void runChainAlone (benchmark::State& state, const ChainSettings& settings)
 {
     const auto blockSize = static_cast<int> (state.range (0));
@@ -183,15 +182,17 @@ void runChainAlone (benchmark::State& state, const ChainSettings& settings)
     timeBlocks (state, blockSize, [&] (juce::AudioBuffer<float>& block) { chain.process (block, settings, false); });
 }
 
-void chainAloneAtTypicalSettings (benchmark::State& state) { runChainAlone (state, TypicalSettings().chainSettings()); }
-
-void chainAloneWithLowCutAndKeyFilter (benchmark::State& state)
+// Typical settings with the low cut (80 Hz, 12 dB) and the key filter (120 Hz) on as well.
+ChainSettings withLowCutAndKeyFilter()
 {
     auto settings = TypicalSettings().chainSettings();
     settings.tone.lowCut.enabled = true;
     settings.dynamics.keyFilter = 2;
-    runChainAlone (state, settings);
+    return settings;
 }
+
+void chainAloneAtTypicalSettings (benchmark::State& state) { runChainAlone (state, TypicalSettings().chainSettings()); }
+void chainAloneWithLowCutAndKeyFilter (benchmark::State& state) { runChainAlone (state, withLowCutAndKeyFilter()); }
 
 void chainAtTypicalSettings (benchmark::State& state) { processOneBlock<true, false> (state); }
 void jucefloor (benchmark::State& state) { processOneBlock<true, true> (state); }
@@ -355,9 +356,7 @@ void printStageCosts (int rounds)
 void printFilterCost (int rounds)
 {
     const auto typical = TypicalSettings().chainSettings();
-    auto filtered = typical;
-    filtered.tone.lowCut.enabled = true;
-    filtered.dynamics.keyFilter = 2;
+    const auto filtered = withLowCutAndKeyFilter();
     const auto source = noiseSeconds (1.0);
 
     std::printf ("\nLow cut and key filter on, against typical settings (the chain alone, 48 kHz stereo, median of %d alternating rounds)\n", rounds);
